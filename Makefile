@@ -1,0 +1,29 @@
+# The front door. Each target first installs the Debian packages that are missing.
+
+PRESET ?= development
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
+BUILD := build/$(PRESET)
+
+.PHONY: build test lint format packages clean
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --parallel $(JOBS) $(if $(ONLY),--target $(ONLY)_tests)
+
+# make test ONLY=<label> runs one folder's tests; PRESET=address or PRESET=thread runs the core's under a sanitizer.
+test: build
+	ctest --test-dir $(BUILD) --parallel $(JOBS) --output-on-failure --no-tests=error $(if $(ONLY),-L '^$(ONLY)$$')
+
+lint: build/lint/build.ninja
+	JOBS=$(JOBS) scripts/lint
+
+format: packages
+	scripts/sources | xargs clang-format-19 -i
+
+build/%/build.ninja: CMakePresets.json | packages
+	cmake --preset $*
+
+packages:
+	@scripts/install-packages
+
+clean:
+	rm -rf build

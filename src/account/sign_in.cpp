@@ -1,0 +1,55 @@
+#include "account/sign_in.hpp"
+
+#include "account/credentials.hpp"
+#include "base/digest.hpp"
+
+namespace vendarilo {
+
+Result<std::optional<SignIn>> stored_sign_in(App& app) {
+    const auto email = load_settings(app).email;
+    if (!email) return std::nullopt;
+    const auto token = TRY(credentials::load_token(app, *email));
+    if (!token) return std::nullopt;
+    return SignIn{*email, *token};
+}
+
+bool counts_as_signed_in(App& app) {
+    const auto sign_in = stored_sign_in(app);
+    return !sign_in || sign_in->has_value();
+}
+
+Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& device_id) {
+    const LockedSettings file(app);
+    auto settings = TRY(file.load_to_change());
+    const auto previous_token = credentials::load_token(app, sign_in.email).value_or(std::nullopt);
+    if (!credentials::save_token(app, sign_in.email, sign_in.token)) {
+        return fail("Could not store the sign-in on this computer.");
+    }
+
+    const auto previous_account = std::exchange(settings.email, sign_in.email);
+    settings.device_id = device_id;
+    TRY(file.save(settings));
+
+    if (previous_account && previous_account != sign_in.email) {
+        std::ignore = credentials::delete_token(app, *previous_account);
+    }
+    return previous_account != sign_in.email || previous_token != sign_in.token;
+}
+
+Result<std::optional<std::string>> forget_sign_in(App& app) { return forget_locked(app, LockedSettings(app)); }
+
+Result<std::optional<std::string>> forget_locked(App& app, const LockedSettings& file) {
+    const auto not_removed = fail("Could not remove the sign-in from this computer.");
+    auto settings = file.load_to_change();
+    if (!settings) return not_removed;
+
+    auto account = std::exchange(settings->email, std::nullopt);
+    if (account && (!credentials::delete_token(app, *account) || !file.save(*settings))) return not_removed;
+    return account;
+}
+
+std::string sidecar::basic_auth(std::string_view email, std::string_view token) {
+    return "Basic " + base64(fmt::format("{}:{}", email, token));
+}
+
+}  // namespace vendarilo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/io_error.hpp"
+#include "base/path.hpp"
+#include "base/result.hpp"
+
+// Files are replaced whole: a reader sees the old content or the new, never a part. The temporary name is fixed, so
+// the writers of one file must take turns.
+namespace vendarilo {
+
+Path tmp_beside(const Path& path);
+
+/// Both create the target's folder when it is missing.
+Result<> write_atomic(const Path& path, std::string_view bytes);
+Result<> copy_atomic(const Path& from, const Path& to);
+
+/// Creates the folder and those above it.
+Result<> ensure_folder(const Path& folder);
+
+/// The sentences for failed file work, such as "Could not read {path}: {error}".
+Failure<std::string> could_not_read(const Path& path, const IoError& error);
+Failure<std::string> could_not_write(const Path& path, const IoError& error);
+Failure<std::string> could_not_create(const Path& folder, const IoError& error);
+Failure<std::string> could_not_copy(const Path& from, const IoError& error);
+
+}  // namespace vendarilo

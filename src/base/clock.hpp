@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/guarded.hpp"
+#include "base/time.hpp"
+
+namespace vendarilo {
+
+/// Wakes the threads that wait for it through a `Clock`. Most code wants `Monitor`, which is built on it.
+class Bell {
+public:
+    void ring();
+
+    /// How often it has rung. A waiter reads this before it tests its condition, so that no ring is lost.
+    std::uint64_t rings() const;
+
+private:
+    friend class Clock;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t rings_ = 0;
+};
+
+/// The source of time and the place where every thread waits. This class is the real clock; tests derive one that
+/// they advance by hand.
+class Clock {
+public:
+    Clock() = default;
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+    virtual ~Clock() = default;
+
+    virtual Instant now() const;
+    virtual WallTime wall_time() const;
+
+    /// False when the clock was stopped instead. A loop reads `while (clock.sleep_for(period)) tick();`.
+    [[nodiscard]] bool sleep_for(Duration duration);
+
+    /// True once the bell has rung more than `seen` times; false at the deadline or when the clock stops.
+    bool wait(Bell& bell, std::uint64_t seen, std::optional<Instant> deadline);
+
+    /// Ends every wait, now and from now on, so that all threads can be joined. The application never does this.
+    void stop();
+    bool stopped() const { return stopped_; }
+
+protected:
+    /// Blocks until the condition is notified or, at the latest, until the deadline. May return early.
+    virtual void block(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Instant deadline);
+
+    /// Makes every waiting thread look at the time again.
+    void wake_all();
+
+    /// The deadlines that threads are waiting for.
+    std::vector<Instant> deadlines() const;
+
+private:
+    friend class StopHook;
+
+    struct Waiter {
+        Bell* bell;
+        std::optional<Instant> deadline;
+    };
+
+    std::atomic<bool> stopped_ = false;
+    Guarded<std::list<Waiter>> waiters_;
+    Guarded<std::list<std::function<void()>>> stop_hooks_;
+};
+
+/// While it lives, stopping the clock runs `interrupt`: the way to free a thread that blocks on a socket or a pipe.
+/// On a clock that has already stopped, `interrupt` runs at once.
+class [[nodiscard]] StopHook {
+public:
+    StopHook(Clock& clock, std::function<void()> interrupt);
+    StopHook(const StopHook&) = delete;
+    StopHook& operator=(const StopHook&) = delete;
+    ~StopHook();
+
+private:
+    Clock& clock_;
+    std::list<std::function<void()>>::iterator entry_;
+};
+
+}  // namespace vendarilo

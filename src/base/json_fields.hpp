@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string_view>
+#include <tuple>
+
+namespace vendarilo {
+
+/// One member of a record and its key. A record lists its fields once, in the order in which they are written:
+///
+///     struct Entry {
+///         std::string project_id;
+///         std::optional<std::string> name;
+///         bool read_only = false;
+///
+///         static auto json_fields() {
+///             return std::tuple{field("projectId", &Entry::project_id),
+///                               field("name", &Entry::name),
+///                               field("readOnly", &Entry::read_only).or_default()};
+///         }
+///     };
+///
+/// A key is required unless its member is a `std::optional`, for which missing and null both mean absent. Unknown
+/// keys are skipped; a known key given twice is an error.
+template <class Record, class Member>
+struct JsonField {
+    std::string_view key;
+    Member Record::* member;
+    bool may_be_missing = false;
+    bool left_out_when_empty = false;
+
+    /// A missing key leaves the member as it was initialised.
+    constexpr JsonField or_default() const { return {key, member, true, left_out_when_empty}; }
+
+    /// The key is not written for an absent, empty, null or false member, and may be missing when read.
+    constexpr JsonField omit_empty() const { return {key, member, true, true}; }
+};
+
+template <class Record, class Member>
+constexpr JsonField<Record, Member> field(std::string_view key, Member Record::* member) {
+    return {key, member};
+}
+
+}  // namespace vendarilo

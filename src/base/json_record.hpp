@@ -1,0 +1,218 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.hpp"
+#include "base/json_document.hpp"
+#include "base/json_fields.hpp"
+#include "base/json_writer.hpp"
+#include "base/path.hpp"
+
+// Reading and writing typed values: flags, numbers, texts, paths, `Json`, records (json_fields.hpp), and optionals,
+// vectors, arrays and string-keyed maps of those. A type with a form of its own, or with lenient reading, has
+// `static Result<T> from_json(const Json&)` or `Json to_json() const`; either wins over its `json_fields`.
+namespace vendarilo {
+namespace detail {
+
+template <class T>
+concept Record = requires { T::json_fields(); };
+template <class T>
+concept Optional = std::same_as<T, std::optional<typename T::value_type>>;
+template <class T>
+concept Vector = std::same_as<T, std::vector<typename T::value_type>>;
+template <class T>
+concept Array = std::same_as<T, std::array<typename T::value_type, std::tuple_size<T>::value>>;
+template <class T>
+concept Map = requires { typename T::mapped_type; };
+
+/// Holds the first fault of one reading. Each of its operations answers false, for the reader to pass on.
+class JsonReader {
+public:
+    explicit JsonReader(const JsonDocument* document) : document_(document) {}
+
+    template <class T>
+    Result<T> read_whole(const Json& json) {
+        T value{};
+        if (!read(json, value)) return fail(std::move(fault_));
+        return value;
+    }
+
+private:
+    template <class T>
+    bool read(const Json& json, T& value) {
+        if constexpr (std::same_as<T, Json>) {
+            value = json;
+            return true;
+        } else if constexpr (requires { T::from_json(json); }) {
+            auto own = T::from_json(json);
+            if (own) value = std::move(*own);
+            return own || refuse(own.error());
+        } else if constexpr (Record<T>) {
+            if (!json.is_object()) return mismatch(json, "an object");
+            return std::apply([&](const auto&... fields) { return (read_field(json, value, fields) && ...); },
+                              T::json_fields());
+        } else if constexpr (std::same_as<T, std::string> || std::same_as<T, Path>) {
+            return take(text_of(json), value) || mismatch(json, "a string");
+        } else if constexpr (std::same_as<T, bool>) {
+            return take(flag_of(json), value) || mismatch(json, "a boolean");
+        } else if constexpr (std::floating_point<T>) {
+            return take(number_of(json), value) || mismatch(json, "a number");
+        } else if constexpr (std::integral<T>) {
+            return take_whole(integer_of(json), value) || take_whole(unsigned_of(json), value) ||
+                   mismatch(json, "a whole number in range");
+        } else if constexpr (Optional<T>) {
+            value.reset();
+            return json.is_null() || read(json, value.emplace());
+        } else if constexpr (Map<T>) {
+            return read_map(json, value);
+        } else {
+            static_assert(Vector<T> || Array<T>, "this type has no JSON form");
+            return read_list(json, value);
+        }
+    }
+
+    template <class T, class Field>
+    bool read_field(const Json& object, T& record, const Field& field) {
+        auto& value = record.*field.member;
+        const auto* const json = find(object, field.key);
+        if (!json) {
+            return field.may_be_missing || Optional<std::remove_cvref_t<decltype(value)>> || missing(field.key);
+        }
+        return once(object, field.key) && (read(*json, value) || within(field.key));
+    }
+
+    template <class T>
+    bool read_map(const Json& json, T& map) {
+        if (!json.is_object()) return mismatch(json, "an object");
+        map.clear();
+        for (const auto& [key, item] : json.get_ref<const Json::object_t&>()) {
+            if (!read(item, map[key])) return within(key);
+        }
+        return true;
+    }
+
+    template <class T>
+    bool read_list(const Json& json, T& list) {
+        if (!json.is_array()) return mismatch(json, "a list");
+        if constexpr (Vector<T>) list = T(json.size());
+        if (list.size() != json.size()) return mismatch(json, "a list of another length");
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            if (!read(json[index], list[index])) return false;
+        }
+        return true;
+    }
+
+    template <class Found, class T>
+    static bool take(std::optional<Found> found, T& value) {
+        if (found) value = static_cast<T>(std::move(*found));
+        return found.has_value();
+    }
+
+    template <class Found, class T>
+    static bool take_whole(std::optional<Found> found, T& value) {
+        return found && std::in_range<T>(*found) && take(found, value);
+    }
+
+    static const Json* find(const Json& object, std::string_view key);
+    bool once(const Json& object, std::string_view key);
+    bool refuse(std::string fault);
+    bool missing(std::string_view key);
+    bool mismatch(const Json& found, std::string_view expected);
+    bool within(std::string_view key);
+
+    const JsonDocument* document_;
+    std::string fault_;
+};
+
+template <class T>
+bool is_empty_member(const T& value) {
+    if constexpr (std::same_as<T, Json>) {
+        return value.is_null();
+    } else if constexpr (Optional<T> || std::same_as<T, bool>) {
+        return !value;
+    } else if constexpr (requires { value.empty(); }) {
+        return value.empty();
+    } else {
+        return false;
+    }
+}
+
+template <class T>
+void write_value(JsonWriter& writer, const T& value) {
+    if constexpr (std::same_as<T, Json> || std::is_arithmetic_v<T> || std::is_null_pointer_v<T>) {
+        writer.value(value);
+    } else if constexpr (requires { value.to_json(); }) {
+        write_value(writer, value.to_json());
+    } else if constexpr (Record<T>) {
+        const auto write_field = [&](const auto& field) {
+            if (field.left_out_when_empty && is_empty_member(value.*field.member)) return;
+            writer.key(field.key);
+            write_value(writer, value.*field.member);
+        };
+        writer.begin_object();
+        std::apply([&](const auto&... fields) { (write_field(fields), ...); }, T::json_fields());
+        writer.end_object();
+    } else if constexpr (std::same_as<T, Path>) {
+        writer.string(value.native());
+    } else if constexpr (std::convertible_to<T, std::string_view>) {
+        writer.string(value);
+    } else if constexpr (Optional<T>) {
+        value ? write_value(writer, *value) : writer.value(nullptr);
+    } else if constexpr (Map<T>) {
+        writer.begin_object();
+        for (const auto& [key, item] : value) {
+            writer.key(key);
+            write_value(writer, item);
+        }
+        writer.end_object();
+    } else {
+        writer.begin_list();
+        for (const auto& item : value) write_value(writer, item);
+        writer.end_list();
+    }
+}
+
+}  // namespace detail
+
+/// Reads a typed value from a parsed one. The failure describes the fault, for use inside a sentence.
+template <class T>
+Result<T> from_json(const Json& json) {
+    return detail::JsonReader(nullptr).read_whole<T>(json);
+}
+
+/// Parses the text and reads a typed value from it.
+template <class T>
+Result<T> parse_as(std::string_view text) {
+    const auto document = TRY(JsonDocument::parse(text));
+    return detail::JsonReader(&document).read_whole<T>(document.root());
+}
+
+/// For what is stored or relied on: a text that is not UTF-8 is an error.
+template <class T>
+Result<std::string> serialize(const T& value, JsonStyle style) {
+    JsonWriter writer(style);
+    detail::write_value(writer, value);
+    if (writer.replaced_invalid_text()) return fail("a text or path is not valid UTF-8");
+    return std::move(writer).take();
+}
+
+/// Compact text that always comes: bytes that are not UTF-8 become U+FFFD. Use it in place of `Json::dump`.
+template <class T>
+std::string json_text(const T& value) {
+    JsonWriter writer(JsonStyle::Compact);
+    detail::write_value(writer, value);
+    return std::move(writer).take();
+}
+
+/// A typed value as a free-form one, and so with its keys in byte order: `Json{{"note", as_json(optional_note)}}`.
+template <class T>
+Json as_json(const T& value) {
+    return parse_json(json_text(value)).value_or(nullptr);
+}
+
+}  // namespace vendarilo

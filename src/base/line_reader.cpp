@@ -1,0 +1,26 @@
+#include "base/line_reader.hpp"
+
+namespace vendarilo {
+
+IoResult<std::optional<std::string>> LineReader::next() {
+    std::string line;
+    while (true) {
+        if (unread_start_ == unread_end_) {
+            unread_end_ = TRY(source_.read(buffer_)).size();
+            unread_start_ = 0;
+            if (unread_end_ == 0) return line.empty() ? std::nullopt : std::optional(std::move(line));
+        }
+        const auto unread = std::string_view(buffer_).substr(unread_start_, unread_end_ - unread_start_);
+        const auto piece = unread.substr(0, unread.find('\n'));
+        if (line.size() + piece.size() > longest_line_) return io_failure(EMSGSIZE);
+
+        line += piece;
+        unread_start_ += piece.size();
+        if (piece.size() < unread.size()) {
+            ++unread_start_;
+            return line;
+        }
+    }
+}
+
+}  // namespace vendarilo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/file.hpp"
+
+namespace vendarilo {
+
+/// Cuts what arrives on a pipe or socket into lines, holding no more than one line's worth.
+class LineReader {
+public:
+    LineReader(const File& source, std::size_t longest_line) : source_(source), longest_line_(longest_line) {}
+
+    /// The next line without its line feed; the last one may lack it. Nothing at the end of the stream. A line of
+    /// more than `longest_line` bytes fails with EMSGSIZE, and the reader is of no use after a failure.
+    IoResult<std::optional<std::string>> next();
+
+private:
+    const File& source_;
+    std::size_t longest_line_;
+    std::string buffer_ = std::string(8192, '\0');
+    std::size_t unread_start_ = 0;
+    std::size_t unread_end_ = 0;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,90 @@
+#include "base/posix.hpp"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#ifdef __APPLE__
+#include <crt_externs.h>
+#include <mach-o/dyld.h>
+#endif
+
+namespace vendarilo::posix {
+namespace {
+
+WallTime wall_time(const timespec& time) {
+    return WallTime(std::chrono::seconds(time.tv_sec) + Duration(time.tv_nsec));
+}
+
+IoResult<Path> resolved(const Path& path) {
+    std::error_code error;
+    auto real = std::filesystem::canonical(path, error);
+    if (error) return io_failure(error.value());
+    return real;
+}
+
+}  // namespace
+
+IoResult<const char*> c_string(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return io_failure(EINVAL);
+    return text.c_str();
+}
+
+#ifdef __APPLE__
+
+WallTime modified_time(const struct stat& status) { return wall_time(status.st_mtimespec); }
+
+IoResult<> full_sync(int descriptor) {
+    // Network and FAT volumes refuse the full sync; the plain one is the best they offer.
+    if (::fcntl(descriptor, F_FULLFSYNC) != 0 && ::fsync(descriptor) != 0) return io_failure();
+    return {};
+}
+
+IoResult<Pipe> make_pipe() {
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0) return io_failure();
+    for (const int end : ends) ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    return Pipe{File(ends[0]), File(ends[1])};
+}
+
+short inherit_standard_streams_only(posix_spawn_file_actions_t& /*actions*/) { return POSIX_SPAWN_CLOEXEC_DEFAULT; }
+
+IoResult<Path> executable_path() {
+    std::array<char, PATH_MAX> path{};
+    auto size = static_cast<std::uint32_t>(path.size());
+    if (_NSGetExecutablePath(path.data(), &size) != 0) return io_failure(ENAMETOOLONG);
+    return resolved(path.data());
+}
+
+char** environment() { return *_NSGetEnviron(); }
+
+#else
+
+WallTime modified_time(const struct stat& status) { return wall_time(status.st_mtim); }
+
+IoResult<> full_sync(int descriptor) {
+    if (retry_interrupted([&] { return ::fsync(descriptor); }) != 0) return io_failure();
+    return {};
+}
+
+IoResult<Pipe> make_pipe() {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) return io_failure();
+    return Pipe{File(ends[0]), File(ends[1])};
+}
+
+short inherit_standard_streams_only(posix_spawn_file_actions_t& actions) {
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    return 0;
+}
+
+IoResult<Path> executable_path() { return resolved("/proc/self/exe"); }
+
+char** environment() { return environ; }
+
+#endif
+
+}  // namespace vendarilo::posix

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/file.hpp"
+
+// TCP on 127.0.0.1, the only address this program listens on.
+namespace vendarilo::loopback {
+
+/// Port 0 asks the system for a free one; `port_of` tells which.
+IoResult<File> listen(std::uint16_t port);
+IoResult<std::uint16_t> port_of(const File& listener);
+
+/// A port that nothing listened on a moment ago.
+IoResult<std::uint16_t> free_port();
+
+/// Connections from both send small writes at once.
+IoResult<File> accept(const File& listener);
+IoResult<File> connect(std::uint16_t port);
+
+/// Ends the socket's traffic, which wakes a thread that is blocked on it. The descriptor stays open.
+void shut_down(const File& socket);
+
+}  // namespace vendarilo::loopback

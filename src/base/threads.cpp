@@ -1,0 +1,51 @@
+#include "base/threads.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "base/crash.hpp"
+#include "base/log.hpp"
+#include "base/time.hpp"
+
+namespace vendarilo {
+
+bool Thread::finished() const { return done_.wait_for(0s) == std::future_status::ready; }
+
+Thread Threads::spawn(std::string name, std::function<void()> work) {
+    reap_finished();
+
+    std::promise<void> done;
+    const Thread handle(done.get_future().share());
+    auto body = [name = std::move(name), work = std::move(work), done = std::move(done)]() mutable {
+        run_catching(name, work);
+        work = nullptr;
+        done.set_value();
+    };
+    try {
+        running_.lock()->push_back({std::thread(std::move(body)), handle});
+    } catch (const std::system_error& error) {
+        log_line("failed to spawn thread: {}", error.what());
+        std::abort();
+    }
+    return handle;
+}
+
+void Threads::join_all() {
+    for (auto batch = running_.exchange({}); !batch.empty(); batch = running_.exchange({})) {
+        for (auto& running : batch) running.thread.join();
+    }
+}
+
+void Threads::reap_finished() {
+    const auto all = running_.lock();
+    for (auto running = all->begin(); running != all->end();) {
+        if (running->handle.finished()) {
+            running->thread.join();
+            running = all->erase(running);
+        } else {
+            ++running;
+        }
+    }
+}
+
+}  // namespace vendarilo

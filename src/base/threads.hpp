@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <future>
+#include <list>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "base/guarded.hpp"
+
+namespace vendarilo {
+
+/// A started thread. Dropping the handle leaves the thread running.
+class Thread {
+public:
+    explicit Thread(std::shared_future<void> done) : done_(std::move(done)) {}
+
+    /// Returns once the work has ended and its captures are destroyed.
+    void join() const { done_.wait(); }
+    bool finished() const;
+
+private:
+    std::shared_future<void> done_;
+};
+
+/// The one place where threads start.
+class Threads {
+public:
+    Threads() = default;
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+    ~Threads() { join_all(); }
+
+    /// Runs `work` under `run_catching`, which reports it as `name`. If the system has no thread to give, the
+    /// process stops.
+    Thread spawn(std::string name, std::function<void()> work);
+
+    /// Waits for every thread, those started meanwhile included. Stop the clock first, so that the loops end.
+    void join_all();
+
+private:
+    struct Running {
+        std::thread thread;
+        Thread handle;
+    };
+
+    void reap_finished();
+
+    Guarded<std::list<Running>> running_;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,29 @@
+#include "host/folders.hpp"
+
+namespace vendarilo {
+namespace {
+
+std::optional<Path> folder_in_variable(const App& app, std::string_view name) {
+    const auto folder = app.launch.variable(name);
+    if (!folder || folder->empty()) return std::nullopt;
+    return *folder;
+}
+
+Path library_folder(const App& app, std::string_view kind) {
+    const auto home = home_dir(app);
+    return home ? *home / "Library" / kind / bundle_identifier : temp_dir(app) / product_name;
+}
+
+}  // namespace
+
+std::optional<Path> home_dir(const App& app) { return folder_in_variable(app, "HOME"); }
+
+Path config_dir(const App& app) { return library_folder(app, "Application Support"); }
+
+Path data_dir(const App& app) { return config_dir(app); }
+
+Path cache_dir(const App& app) { return library_folder(app, "Caches"); }
+
+Path temp_dir(const App& app) { return folder_in_variable(app, "TMPDIR").value_or("/tmp"); }
+
+}  // namespace vendarilo

@@ -1,0 +1,69 @@
+#include "tests/support/computer.hpp"
+
+#include "account/sign_in.hpp"
+#include "base/files.hpp"
+#include "tests/support/build_folders.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+Config test_config() {
+    auto config = Config::built_in();
+    config.live_link_port = 0;
+    config.tools_folder = source_folder() / "standins" / "tools";
+    return config;
+}
+
+Launch launch_in(const Path& home) {
+    auto environment = process_environment();
+    std::erase_if(environment, [](const auto& variable) { return variable.first.starts_with("VENDARILO_"); });
+    environment["HOME"] = home;
+    return {program_folder() / "vendarilo", {}, environment};
+}
+
+}  // namespace
+
+Computer::Computer()
+    : app{.config = test_config(),
+          .launch = launch_in(home.path()),
+          .clock = clock,
+          .network_clock = network_clock,
+          .keychain = keychain,
+          .dialogs = dialogs,
+          .page = page,
+          .window_frame = window_frame,
+          .workspace = desktop,
+          .input = desktop,
+          .accessibility = desktop} {}
+
+Computer::~Computer() {
+    stop();
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+void Computer::sign_in(const std::string& email, const std::string& token) {
+    must(save_sign_in(app, {email, token}, "device-1"));
+}
+
+std::vector<std::string> Computer::tool_calls(const std::string& tool) const {
+    const auto text = files::read(home / ".stand-ins" / (tool + ".calls")).value_or("");
+    const auto lines = split(text, '\n');
+    return {lines.begin(), lines.end() - 1};
+}
+
+void Computer::set_tool_fails(const std::string& tool, bool fails) const {
+    const auto mark = home / ".stand-ins" / (tool + ".fails");
+    if (fails) {
+        put_file(mark, "");
+    } else {
+        must(files::remove_tree(mark));
+    }
+}
+
+void Computer::stop() {
+    clock.stop();
+    network_clock.stop();
+    app.threads.join_all();
+}
+
+}  // namespace vendarilo::test
