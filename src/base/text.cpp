@@ -22,7 +22,7 @@ std::optional<char32_t> take_character(std::string_view& text) {
     const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::int32_t used = 0;
     UChar32 character = 0;
-    U8_NEXT(bytes, used, available, character);
+    U8_NEXT(bytes, used, available, character);  // NOLINT(bugprone-inc-dec-in-conditions)
     text.remove_prefix(static_cast<std::size_t>(used));
     if (character < 0) return std::nullopt;
     return static_cast<char32_t>(character);
