@@ -41,6 +41,9 @@ struct App {
     /// Around every use of settings.json and every change of the sign-in. It comes last in every lock order.
     std::mutex SETTINGS_LOCK;
 
+    /// Around every use of projects.json. No other lock is taken under it.
+    std::mutex REGISTRY_LOCK;
+
     /// The time of the last stamp handed out.
     Guarded<std::optional<WallTime>> LAST;
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/path.hpp"
+#include "base/result.hpp"
+#include "host/app.hpp"
+
+// Where project folders go, how they are named, and what lies where inside one.
+namespace vendarilo::collab {
+
+inline constexpr std::string_view meta_name = ".vendarilo";
+
+/// Where new copies go; those of listeners go in the second. Neither is created here.
+Path projects_root(const App& app);
+Path read_only_root(const App& app);
+
+inline Path meta_dir(const Path& folder) { return folder / meta_name; }
+inline Path drafts_dir(const Path& folder) { return meta_dir(folder) / "drafts"; }
+inline Path before_merge_dir(const Path& folder) { return meta_dir(folder) / "before-merge"; }
+inline Path merges_dir(const Path& folder) { return meta_dir(folder) / "merge"; }
+
+/// The packed set and the manifest of the version that the copy is based on.
+inline Path base_set_file(const Path& folder) { return meta_dir(folder) / "base.als"; }
+inline Path base_manifest_file(const Path& folder) { return meta_dir(folder) / "base-manifest.json"; }
+
+inline Path hashes_file(const Path& folder) { return meta_dir(folder) / "hashes.json"; }
+
+/// Creates the metadata folders and marks the Live project.
+Result<> make_meta(const Path& folder);
+
+/// Creates the subfolder by which Live knows a project folder.
+Result<> mark_live_project(const Path& folder);
+
+/// A "/"-separated path below the folder. It checks nothing: a path from outside goes through `manifest_path`.
+Path at(const Path& folder, std::string_view relative);
+
+/// Like `at`, but refuses a path that could leave the folder or reach the metadata.
+Result<Path> manifest_path(const Path& folder, std::string_view relative);
+
+/// A file or folder name that is good on every collaborator's system: never empty, and cut to `longest_name`.
+std::string safe_name(std::string_view name);
+inline constexpr std::size_t longest_name = 80;
+
+/// The same for a set, ending in ".als". A blank name gives way to the fallback.
+std::string safe_set_name(std::string_view name, std::string_view fallback);
+
+/// The name without a final ".als".
+std::string_view set_stem(std::string_view set_name);
+
+/// The first of "name", "name (2)", "name (3)", ... that is free in `parent`. Nothing is created.
+Path unique_folder(const Path& parent, std::string_view name);
+
+}  // namespace vendarilo::collab

@@ -1,0 +1,41 @@
+#include "collab/store/registry.hpp"
+
+#include <algorithm>
+
+#include "base/json_file.hpp"
+#include "collab/store/util.hpp"
+#include "host/folders.hpp"
+
+namespace vendarilo::collab {
+
+Path registry(const App& app) { return data_dir(app) / "collab" / "projects.json"; }
+
+std::vector<Entry> load_registry(App& app) {
+    const std::scoped_lock lock(app.REGISTRY_LOCK);
+    return read_json_or_default<std::vector<Entry>>(registry(app));
+}
+
+Result<> register_project(App& app, const Entry& entry) {
+    const std::scoped_lock lock(app.REGISTRY_LOCK);
+    auto entries = TRY(read_json_to_change<std::vector<Entry>>(registry(app)));
+    std::erase_if(entries, [&](const Entry& listed) { return listed.project_id == entry.project_id; });
+    entries.push_back(entry);
+    return write_json(registry(app), entries);
+}
+
+bool is_registered(App& app, const Path& folder) {
+    return std::ranges::any_of(load_registry(app),
+                               [&](const Entry& entry) { return util::same_path(entry.folder, folder); });
+}
+
+std::optional<LocalCopy> find(App& app, std::string_view project_id) {
+    const auto entries = load_registry(app);
+    const auto entry = std::ranges::find(entries, project_id, &Entry::project_id);
+    if (entry == entries.end()) return std::nullopt;
+
+    auto state = load_state(entry->folder);
+    if (!state || state->project_id != project_id) return std::nullopt;
+    return LocalCopy{entry->folder, std::move(*state)};
+}
+
+}  // namespace vendarilo::collab
