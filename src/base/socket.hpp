@@ -18,7 +18,19 @@ IoResult<std::uint16_t> free_port();
 IoResult<File> accept(const File& listener);
 IoResult<File> connect(std::uint16_t port);
 
+/// Whether the other end of an accepted connection has a loopback address.
+bool has_local_peer(const File& connection);
+
 /// Ends the socket's traffic, which wakes a thread that is blocked on it. The descriptor stays open.
 void shut_down(const File& socket);
 
 }  // namespace vendarilo::loopback
+
+// Sockets that have a name in the file system.
+namespace vendarilo::local_socket {
+
+/// Takes the place of a socket that a dead process left there. `loopback::accept` takes its connections.
+IoResult<File> listen(const Path& path);
+IoResult<File> connect(const Path& path);
+
+}  // namespace vendarilo::local_socket
