@@ -1,0 +1,79 @@
+#include "collab/live_link/live_link.hpp"
+
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab {
+namespace {
+
+constexpr Duration longest_start = 360s;
+constexpr Duration longest_load = 60s;
+
+std::optional<std::string> iso_of(const std::optional<WallTime>& time) {
+    if (!time) return std::nullopt;
+    return iso(*time);
+}
+
+bool names(const std::optional<Path>& reported, const Path& set) { return reported && util::same_path(*reported, set); }
+
+}  // namespace
+
+std::optional<std::uint16_t> LiveLink::port() const { return inner_.lock()->port; }
+
+Snapshot LiveLink::snapshot() const {
+    const auto inner = inner_.lock();
+    const bool launched_lately = inner->live_since && app_.network_clock.now() - *inner->live_since < longest_start;
+    return {.connected = inner->connected,
+            .script_version = inner->script_version,
+            .live_version = inner->live_version,
+            .set_path = inner->set_path ? std::optional(path_text(*inner->set_path)) : std::nullopt,
+            .saved_at = iso_of(inner->saved_at),
+            .loaded_at = iso_of(inner->loaded_at),
+            .starting = !inner->connected && launched_lately};
+}
+
+bool LiveLink::connected() const { return inner_.lock()->connected; }
+
+std::optional<Path> LiveLink::set_path() const { return inner_.lock()->set_path; }
+
+bool LiveLink::has_open(const Path& set) const {
+    const auto inner = inner_.lock();
+    return inner->connected && names(inner->set_path, set);
+}
+
+std::optional<bool> LiveLink::playing() const { return inner_.lock()->playing; }
+
+std::uint64_t LiveLink::hellos() const { return inner_.lock()->hellos; }
+
+void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }
+
+void LiveLink::note_own_write(const Path& path) {
+    if (const auto stamp = files::info(path)) (*own_writes_.lock())[util::path_key(path)] = *stamp;
+}
+
+bool LiveLink::is_own_write(const Path& path) const {
+    const auto stamp = files::info(path);
+    const auto written = own_writes_.lock();
+    const auto own = written->find(util::path_key(path));
+    return stamp && own != written->end() && own->second.modified == stamp->modified && own->second.size == stamp->size;
+}
+
+void LiveLink::note_running(bool running) {
+    const auto inner = inner_.lock();
+    if (inner->connected || !running) {
+        inner->live_since.reset();
+    } else if (!inner->live_since) {
+        inner->live_since = app_.network_clock.now();
+    }
+}
+
+bool LiveLink::wait_for_load(const Path& set, std::uint64_t hellos_before) {
+    auto& clock = app_.network_clock;
+    const auto loaded = [&](const Inner& inner) { return inner.hellos > hellos_before && names(inner.set_path, set); };
+    const auto give_up = clock.now() + longest_start;
+    while (!inner_.wait_for(clock, longest_load, loaded)) {
+        if (clock.stopped() || !snapshot().starting || clock.now() >= give_up) return false;
+    }
+    return true;
+}
+
+}  // namespace vendarilo::collab

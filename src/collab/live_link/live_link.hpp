@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/file.hpp"
+#include "base/files.hpp"
+#include "base/monitor.hpp"
+#include "collab/live_link/events.hpp"
+#include "collab/live_link/keep_alive.hpp"
+#include "collab/live_link/snapshot.hpp"
+#include "host/app.hpp"
+
+namespace vendarilo::collab {
+
+/// Why a sound request brought nothing.
+struct SoundError {
+    enum Kind {
+        Refused,
+        /// The script stayed connected and did not answer in time.
+        Silent,
+        Gone,
+    };
+
+    Kind kind = Gone;
+
+    /// The script's word for a refusal.
+    std::string reason;
+
+    bool operator==(const SoundError&) const = default;
+};
+
+/// The application's end of the connection with the remote script inside Ableton Live: what the script last reported,
+/// and the way to send it messages. Any thread may use it.
+///
+/// Every wait here is a limit on another process, so all of them run on the application's `network_clock`.
+class LiveLink {
+public:
+    explicit LiveLink(App& app) : app_(app), keep_alive_(app) {}
+
+    App& app() const { return app_; }
+
+    /// Starts the thread that serves the script. The first try to take the port is made before this returns.
+    void listen(live_link::Listener listener);
+
+    /// The port that it listens on, which the system chooses when the configured one is 0. Nothing while it has none.
+    std::optional<std::uint16_t> port() const;
+
+    Snapshot snapshot() const;
+    bool connected() const;
+
+    /// The set that Live had open when the script last named one.
+    std::optional<Path> set_path() const;
+
+    /// Whether the script is connected and Live has this set open.
+    bool has_open(const Path& set) const;
+
+    /// Nothing until the script has reported Live's transport.
+    std::optional<bool> playing() const;
+
+    /// How often the script has said hello, which it does on connecting and whenever Live has loaded a set.
+    std::uint64_t hellos() const;
+
+    /// Sends the page "collab://live".
+    void emit_snapshot() const;
+
+    /// Writes one line: the object `fields` with the protocol's version and this type.
+    Result<> send(std::string_view type, Json fields = Json::object());
+
+    /// Call it after writing a set: reports of that file are ignored for as long as it stays as it is now.
+    void note_own_write(const Path& path);
+
+    /// Keeps the script connected for this long even if it answers no ping, as when Live is busy freezing a track.
+    void be_patient(Duration duration) { keep_alive_.be_patient(duration); }
+
+    /// Tells the link whether Live's process exists.
+    void note_running(bool running);
+
+    /// Whether a hello after the first `hellos_before` names this set within a minute, or, while Live is still
+    /// starting, within six.
+    bool wait_for_load(const Path& set, std::uint64_t hellos_before);
+
+    /// Sends a sound request and gives the script's whole answer to it.
+    Result<Json, SoundError> ask_sound(Json request, Duration timeout);
+
+    /// Has the script check itself and Live. Gives each item as {detail, name, ok}; the last one is named "done".
+    Result<std::vector<Json>> run_check(Duration timeout);
+
+private:
+    struct Inner {
+        std::optional<std::uint16_t> port;
+        bool connected = false;
+        std::optional<std::string> script_version;
+        std::optional<std::string> live_version;
+        std::optional<Path> set_path;
+        std::optional<WallTime> saved_at;
+        std::optional<WallTime> loaded_at;
+        std::optional<bool> playing;
+        std::uint64_t hellos = 0;
+
+        /// When Live was first seen running without its script.
+        std::optional<Instant> live_since;
+
+        /// What has arrived for each request that somebody is waiting on, by its id.
+        std::map<std::string, std::vector<Json>> answers;
+    };
+
+    class Awaited;
+
+    std::optional<File> take_port();
+    void accept_scripts(const File& port);
+    void serve_connection(const File& socket);
+    void read_messages(const File& socket);
+
+    /// False when the connection is to end.
+    bool handle(const Json& message);
+    bool on_hello(const Json& message);
+    void on_set_report(const Json& message, bool saved);
+    void on_answer(const Json& message);
+    void on_pointer(const Json& message) const;
+    void announce_change() const;
+    bool is_own_write(const Path& path) const;
+
+    App& app_;
+    live_link::Listener listener_;
+    live_link::KeepAlive keep_alive_;
+    Monitor<Inner> inner_;
+
+    /// The socket being served. Held for the whole of a line, so that lines never mix.
+    Guarded<const File*> writer_;
+
+    Guarded<std::map<std::string, files::Info>> own_writes_;
+};
+
+namespace live_link {
+
+/// Starts the watch on Live's process and the listener.
+void start(LiveLink& link, Listener listener);
+
+/// Hands the set to Live and returns. If Live then does not load it, the page gets "collab://error".
+Result<> open_in_live(LiveLink& link, const std::optional<std::string>& project_id, const Path& set);
+
+/// What the user is told when Live has not loaded the set.
+std::string not_loaded_sentence(const Path& set);
+
+}  // namespace live_link
+}  // namespace vendarilo::collab
