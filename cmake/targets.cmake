@@ -54,7 +54,9 @@ endfunction()
 
 function(vendarilo_add_folders)
     foreach(folder IN LISTS ARGN)
-        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+        # A glob, unlike EXISTS, makes an existing build notice a new folder.
+        file(GLOB listed CONFIGURE_DEPENDS "${folder}/CMakeLists.txt")
+        if(listed)
             add_subdirectory(${folder})
         endif()
     endforeach()
