@@ -78,6 +78,11 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
 
 bool is_white_space(char32_t character) { return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0; }
 
+bool is_alphanumeric(char32_t character) {
+    const auto code = static_cast<UChar32>(character);
+    return u_isUAlphabetic(code) != 0 || (U_GET_GC_MASK(code) & U_GC_N_MASK) != 0;
+}
+
 bool is_control(char32_t character) { return character < 0x20 || (character >= 0x7F && character <= 0x9F); }
 
 std::string_view trim_start(std::string_view text) {

@@ -24,6 +24,9 @@ std::string_view first_characters(std::string_view text, std::size_t count);
 /// Unicode's White_Space property.
 bool is_white_space(char32_t character);
 
+/// What Unicode counts as alphabetic or as a number.
+bool is_alphanumeric(char32_t character);
+
 /// U+0000 to U+001F and U+007F to U+009F.
 bool is_control(char32_t character);
 
