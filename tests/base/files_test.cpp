@@ -1,0 +1,72 @@
+#include "base/files.hpp"
+
+#include "base/atomic_file.hpp"
+#include "base/line_reader.hpp"
+#include "tests/support/expect.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+TEST(AtomicFile, ReplacesTheTargetAndLeavesNothingBeside) {
+    const TempFolder folder;
+    const std::string large(200'000, 'x');
+    put_file(folder / "copy/set.als", "old");
+    put_file(folder / "copy/set.als.tmp", "left by a crash");
+
+    must(write_atomic(folder / "a/b/set.als", large));
+    must(copy_atomic(folder / "a/b/set.als", folder / "copy/set.als"));
+
+    EXPECT_EQ(content_of(folder / "copy/set.als"), large);
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("a/b/set.als", "copy/set.als"));
+}
+
+TEST(AtomicFile, AFailureNamesItsStepAndLeavesTheTargetAsItWas) {
+    const TempFolder folder;
+    const auto set = folder / "set.als";
+    put_file(set, "work");
+    put_file(folder / "full/item", "");
+
+    EXPECT_THAT(failure_of(write_atomic(set / "inner", "")), StartsWith("Could not create " + set.native() + ": "));
+    EXPECT_THAT(failure_of(write_atomic(folder / "full", "")), StartsWith("Could not write "));
+    EXPECT_THAT(failure_of(copy_atomic(folder / "gone", set)), StartsWith("Could not copy "));
+    EXPECT_THAT(failure_of(copy_atomic(folder / "full", set)), StartsWith("Could not copy "));
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("full/item", "set.als"));
+
+    std::filesystem::create_symlink("/dev/full", tmp_beside(set));
+    EXPECT_EQ(failure_of(write_atomic(set, "new")), "Could not write " + set.native() + ": No space left on device");
+    EXPECT_EQ(content_of(set), "work");
+}
+
+TEST(Files, APathWithAZeroByteNeverReachesItsFirstHalf) {
+    const TempFolder folder;
+    put_file(folder / "set.als", "work");
+    const auto hostile = folder / std::string("set.als\0.wav", 12);
+
+    EXPECT_FALSE(files::write(hostile, ""));
+    EXPECT_FALSE(files::remove(hostile));
+    EXPECT_FALSE(files::remove_tree(hostile));
+    EXPECT_EQ(content_of(folder / "set.als"), "work");
+}
+
+TEST(LineReader, JoinsLinesAcrossReadsAndStopsAtAnEndlessOne) {
+    const TempFolder folder;
+    const std::string longest(20'000, 'x');
+    put_file(folder / "lines", "a\n\n" + longest + "\nlast");
+
+    const auto file = must(File::open(folder / "lines"));
+    LineReader lines(file, longest.size());
+    for (const std::string& line : {std::string("a"), std::string(), longest, std::string("last")}) {
+        EXPECT_EQ(must(lines.next()), line);
+    }
+    EXPECT_EQ(must(lines.next()), std::nullopt);
+
+    const auto endless = must(File::open("/dev/zero"));
+    EXPECT_EQ(LineReader(endless, 100'000).next().error().code, EMSGSIZE);
+}
+
+}  // namespace
+}  // namespace vendarilo::test
