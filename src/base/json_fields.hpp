@@ -21,6 +21,10 @@ namespace vendarilo {
 ///
 /// A key is required unless its member is a `std::optional`, for which missing and null both mean absent. Unknown
 /// keys are skipped; a known key given twice is an error.
+///
+/// A record that must hand unknown keys on names a `std::map<std::string, Json>` member in the constant
+/// `json_other_keys`; they are written after its fields. One that declares `json_also_from_list` can also be read from
+/// a list of its fields' values.
 template <class Record, class Member>
 struct JsonField {
     std::string_view key;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <map>
@@ -53,9 +54,7 @@ private:
             if (own) value = std::move(*own);
             return own || refuse(own.error());
         } else if constexpr (Record<T>) {
-            if (!json.is_object()) return mismatch(json, "an object");
-            return std::apply([&](const auto&... fields) { return (read_field(json, value, fields) && ...); },
-                              T::json_fields());
+            return read_record(json, value);
         } else if constexpr (std::same_as<T, std::string> || std::same_as<T, Path>) {
             return take(text_of(json), value) || mismatch(json, "a string");
         } else if constexpr (std::same_as<T, bool>) {
@@ -74,6 +73,35 @@ private:
             static_assert(Vector<T> || Array<T>, "this type has no JSON form");
             return read_list(json, value);
         }
+    }
+
+    template <class T>
+    bool read_record(const Json& json, T& record) {
+        if constexpr (requires { T::json_also_from_list; }) {
+            if (json.is_array()) return read_by_position(json, record, keys_of<T>());
+        }
+        if (!json.is_object()) return mismatch(json, "an object");
+        if constexpr (requires { T::json_other_keys; }) {
+            auto& others = record.*T::json_other_keys;
+            for (const auto& [key, item] : json.get_ref<const Json::object_t&>()) {
+                if (std::ranges::count(keys_of<T>(), key) == 0) others[key] = item;
+            }
+        }
+        return std::apply([&](const auto&... fields) { return (read_field(json, record, fields) && ...); },
+                          T::json_fields());
+    }
+
+    template <class T>
+    bool read_by_position(const Json& list, T& record, const std::vector<std::string_view>& keys) {
+        if (list.size() > keys.size()) return mismatch(list, "a shorter list");
+        auto object = Json::object();
+        for (std::size_t index = 0; index < list.size(); ++index) object[keys[index]] = list[index];
+        return read_record(object, record);
+    }
+
+    template <class T>
+    static std::vector<std::string_view> keys_of() {
+        return std::apply([](const auto&... fields) { return std::vector{fields.key...}; }, T::json_fields());
     }
 
     template <class T, class Field>
@@ -143,6 +171,17 @@ bool is_empty_member(const T& value) {
 }
 
 template <class T>
+void write_value(JsonWriter& writer, const T& value);
+
+template <class T>
+void write_members(JsonWriter& writer, const T& map) {
+    for (const auto& [key, item] : map) {
+        writer.key(key);
+        write_value(writer, item);
+    }
+}
+
+template <class T>
 void write_value(JsonWriter& writer, const T& value) {
     if constexpr (std::same_as<T, Json> || std::is_arithmetic_v<T> || std::is_null_pointer_v<T>) {
         writer.value(value);
@@ -156,6 +195,7 @@ void write_value(JsonWriter& writer, const T& value) {
         };
         writer.begin_object();
         std::apply([&](const auto&... fields) { (write_field(fields), ...); }, T::json_fields());
+        if constexpr (requires { T::json_other_keys; }) write_members(writer, value.*T::json_other_keys);
         writer.end_object();
     } else if constexpr (std::same_as<T, Path>) {
         writer.string(value.native());
@@ -165,10 +205,7 @@ void write_value(JsonWriter& writer, const T& value) {
         value ? write_value(writer, *value) : writer.value(nullptr);
     } else if constexpr (Map<T>) {
         writer.begin_object();
-        for (const auto& [key, item] : value) {
-            writer.key(key);
-            write_value(writer, item);
-        }
+        write_members(writer, value);
         writer.end_object();
     } else {
         writer.begin_list();
