@@ -1,0 +1,33 @@
+#include "collab/engine/answers.hpp"
+
+#include "base/json_record.hpp"
+
+namespace vendarilo::collab::engine {
+namespace {
+
+struct Tag {
+    std::string status;
+
+    static auto json_fields() { return std::tuple{field("status", &Tag::status)}; }
+};
+
+template <class Outcome>
+Result<Merge> read_outcome(const Json& json) {
+    return Merge{TRY(from_json<Outcome>(json))};
+}
+
+}  // namespace
+
+Result<Merge> Merge::from_json(const Json& json) {
+    const auto status = TRY(vendarilo::from_json<Tag>(json)).status;
+    if (status == "merged") return read_outcome<Merged>(json);
+    if (status == "needs_choice") return read_outcome<NeedsChoice>(json);
+    if (status == "version_mismatch") return read_outcome<VersionMismatch>(json);
+    if (status == "failed_check") return read_outcome<FailedCheck>(json);
+    if (status == "error") return read_outcome<Error>(json);
+    return fail(
+        "unknown status `{}`, expected one of `merged`, `needs_choice`, `version_mismatch`, `failed_check`, `error`",
+        status);
+}
+
+}  // namespace vendarilo::collab::engine
