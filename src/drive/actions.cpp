@@ -1,0 +1,62 @@
+#include "drive/actions.hpp"
+
+#include "account/sign_in.hpp"
+#include "base/run_program.hpp"
+#include "drive/cache.hpp"
+#include "drive/pid_file.hpp"
+#include "host/folders.hpp"
+#include "host/tools.hpp"
+
+namespace vendarilo {
+namespace {
+
+Result<> set_dismounted(App& app, bool dismounted) {
+    return update_settings(app, [&](Settings& settings) { settings.dismounted = dismounted; });
+}
+
+}  // namespace
+
+std::string default_location(const App& app) {
+    return fmt::format("{}/Vendarilo", path_text(home_dir(app).value_or("")));
+}
+
+std::string saved_location(App& app) { return load_settings(app).location.value_or(default_location(app)); }
+
+void start_drive(MountManager& drive) {
+    drive.app.threads.spawn("the drive's start", [&drive] {
+        auto& app = drive.app;
+        cache::purge_trash(cache::vfs_root(app));
+        const auto last_location = saved_location(app);
+        drive.exclusive([&] {
+            if (sidecar::end_leftover(app)) mount::clear_dead_mount(app, last_location);
+        });
+        // Read only now: the clean-up takes seconds, in which the user may have chosen otherwise.
+        if (counts_as_signed_in(app) && !load_settings(app).dismounted) drive.start(saved_location(app));
+    });
+}
+
+void toggle_mount(MountManager& drive) {
+    if (drive.state().is_active()) {
+        std::ignore = dismount(drive);
+    } else if (!counts_as_signed_in(drive.app)) {
+        drive.listener.open_setup();
+    } else if (set_dismounted(drive.app, false)) {
+        drive.start(saved_location(drive.app));
+    }
+}
+
+Result<> dismount(MountManager& drive) {
+    drive.stop({MountState::Unmounted});
+    return set_dismounted(drive.app, true);
+}
+
+Result<> open_mounted_folder(MountManager& drive, std::optional<std::string_view> sub) {
+    if (drive.state().kind != MountState::Mounted) return {};
+
+    auto folder = saved_location(drive.app);
+    if (sub) folder = fmt::format("{}/{}", without_trailing(folder, '/'), *sub);
+    if (!runs_successfully(tool_command(drive.app, Tool::Open, {folder}))) return fail("Could not open the folder.");
+    return {};
+}
+
+}  // namespace vendarilo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drive/mount_manager.hpp"
+
+// What the application and the user do with the drive. The setting `dismounted` records that the user turned it off,
+// so that the next start of the application leaves it off.
+namespace vendarilo {
+
+std::string default_location(const App& app);
+
+/// The folder that the user chose, or the default.
+std::string saved_location(App& app);
+
+/// At the application's start, on a thread of its own: clears away what the last run left behind, then mounts the
+/// drive if somebody is signed in and has not turned it off.
+void start_drive(MountManager& drive);
+
+/// Turns an active drive off and any other on; without a sign-in it opens the setup page. It waits for a stop.
+void toggle_mount(MountManager& drive);
+
+/// The drive is stopped even when the choice cannot be saved.
+Result<> dismount(MountManager& drive);
+
+/// Shows the drive, or a folder at its top, in the file browser. Does nothing unless the drive is mounted.
+Result<> open_mounted_folder(MountManager& drive, std::optional<std::string_view> sub = std::nullopt);
+
+}  // namespace vendarilo

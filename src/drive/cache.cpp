@@ -1,0 +1,53 @@
+#include "drive/cache.hpp"
+
+#include <unistd.h>
+
+#include "base/digest.hpp"
+#include "base/files.hpp"
+#include "host/folders.hpp"
+
+namespace vendarilo::cache {
+namespace {
+
+void delete_if_safe(const Path& root, const Path& target) {
+    if (is_safe_to_delete(root, target)) std::ignore = files::remove_tree(target);
+}
+
+}  // namespace
+
+Path vfs_root(const App& app) { return cache_dir(app) / "vfs"; }
+
+std::string account_dir_name(std::string_view account) { return hex(sha256(to_lower(trim(account))).substr(0, 8)); }
+
+Path account_cache_dir(const Path& root, std::string_view account) { return root / account_dir_name(account); }
+
+bool is_safe_to_delete(const Path& root, const Path& target) {
+    const auto item = files::link_info(target);
+    if (!item || item->kind != files::Kind::Folder) return false;
+
+    std::error_code root_error;
+    std::error_code target_error;
+    const auto outer = std::filesystem::canonical(root, root_error);
+    const auto inner = std::filesystem::canonical(target, target_error);
+    if (root_error || target_error) return false;
+
+    const auto [outer_rest, inner_rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return outer_rest == outer.end() && inner_rest != inner.end();
+}
+
+void remove_account_cache(Threads& threads, const Path& root, std::string_view account) {
+    const auto folder = account_cache_dir(root, account);
+    if (!is_safe_to_delete(root, folder)) return;
+
+    const auto trash = root / fmt::format(".trash-{}-{}", account_dir_name(account), ::getpid());
+    const auto target = files::rename(folder, trash) ? trash : folder;
+    threads.spawn("deleting a drive cache", [root, target] { delete_if_safe(root, target); });
+}
+
+void purge_trash(const Path& root) {
+    for (const auto& entry : files::list(root).value_or(std::vector<Path>())) {
+        if (entry.filename().native().starts_with(".trash-")) delete_if_safe(root, entry);
+    }
+}
+
+}  // namespace vendarilo::cache

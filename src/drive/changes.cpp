@@ -1,0 +1,51 @@
+#include "drive/changes.hpp"
+
+#include <span>
+
+#include "base/text.hpp"
+#include "base/url.hpp"
+
+namespace vendarilo::changes {
+namespace {
+
+Forget parse_paths(std::span<const std::string_view> lines) {
+    Forget forget;
+    for (auto line : lines) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line == "/" || line == "reset") return {Forget::Everything};
+        if (line.empty()) continue;
+        forget.kind = Forget::Paths;
+        forget.paths.emplace_back(line);
+    }
+    return forget;
+}
+
+}  // namespace
+
+std::string changes_url(std::string_view base, std::string_view cursor) {
+    return fmt::format("{}/drive/dav/changes/me?since={}", without_trailing(base, '/'), encode_query(cursor));
+}
+
+std::optional<ChangeSet> parse_changes(std::string_view body) {
+    constexpr std::string_view label = "cursor ";
+    const auto lines = split(body, '\n');
+    if (!lines.front().starts_with(label)) return std::nullopt;
+
+    const auto cursor = trim(lines.front().substr(label.size()));
+    if (cursor.empty()) return std::nullopt;
+    return ChangeSet{std::string(cursor), parse_paths(std::span(lines).subspan(1))};
+}
+
+std::optional<Json> forget_args(const Forget& forget) {
+    if (forget.kind == Forget::Nothing) return std::nullopt;
+
+    // Without any folder named, the program forgets them all.
+    auto arguments = Json::object();
+    for (const auto& path : forget.paths) {
+        const auto key = arguments.empty() ? "dir" : fmt::format("dir{}", arguments.size() + 1);
+        arguments[key] = path;
+    }
+    return arguments;
+}
+
+}  // namespace vendarilo::changes

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/monitor.hpp"
+#include "drive/listener.hpp"
+#include "drive/mount_point.hpp"
+#include "drive/mount_state.hpp"
+#include "drive/sidecar.hpp"
+#include "host/app.hpp"
+
+namespace vendarilo {
+namespace mount {
+
+/// One process of the drive program.
+struct Running {
+    sidecar::Rc rc;
+    sidecar::MountChild process;
+    MountPoint mount_point;
+
+    /// Given by the manager, and never twice.
+    std::uint64_t id = 0;
+};
+
+}  // namespace mount
+
+/// Owns the drive: its state, its location and the one drive program that may run.
+///
+/// Every stop begins a new generation, and every start is a stop followed by a supervising thread for that generation.
+/// What a thread reports for an older generation is refused, so no thread is ever cancelled: it finds out and ends.
+///
+/// Starting and stopping wait for the program to end, so `SETTINGS_LOCK` is never held over a call.
+class MountManager {
+public:
+    MountManager(App& application, DriveListener& shell) : app(application), listener(shell) {}
+    ~MountManager();
+
+    App& app;
+    DriveListener& listener;
+
+    /// The system's preferences are written once in a run of the application.
+    std::once_flag DEFAULTS;
+
+    MountState state() const;
+
+    /// Where a connecting or mounted drive is.
+    std::optional<std::string> active_location() const;
+
+    /// The state once it has settled, or at the limit.
+    MountState wait_settled(Duration limit);
+
+    /// Returns while the drive is still connecting.
+    void start(const std::string& location);
+
+    /// Starts a connecting or mounted drive anew; false for any other.
+    bool restart_active();
+
+    /// Returns once the program and its mount are gone.
+    void stop(MountState new_state);
+
+    /// Stops the drive for good: no later start has any effect.
+    void quit();
+
+    /// Runs work that no start or stop may overlap.
+    void exclusive(const std::function<void()>& work);
+
+    // For the threads of one start. Each answers false, or nothing, and does nothing when that start is over.
+
+    bool is_current(std::uint64_t generation) const;
+    bool set_state(std::uint64_t generation, MountState new_state);
+    bool stop_if_current(std::uint64_t generation, MountState new_state);
+
+    /// Sleeps, but no longer than the start lasts.
+    bool wait_while_current(std::uint64_t generation, Duration pause);
+
+    /// Calls `spawn` and takes charge of its process in one step, so that no stop can fall between the two.
+    Result<std::optional<mount::Running>> begin_run(std::uint64_t generation,
+                                                    const std::function<Result<mount::Running>()>& spawn);
+
+    /// Cleans up after a process that ended by itself. Its log is complete afterwards.
+    bool end_run(std::uint64_t generation);
+
+    // For the watcher of one process, which counts only while that process is the mounted one.
+
+    bool watcher_may_run(std::uint64_t run_id) const;
+    void set_note(std::uint64_t run_id, const std::optional<std::string>& note);
+
+private:
+    struct Inner {
+        MountState state;
+        std::optional<mount::Running> running;
+        std::optional<std::string> location;
+        std::uint64_t generation = 0;
+        std::uint64_t runs = 0;
+
+        bool is_mounted_by(std::uint64_t run_id) const;
+    };
+
+    using HeldOps = std::scoped_lock<std::mutex>;
+
+    void start_locked(const HeldOps& held, const std::string& location);
+    void stop_locked(const HeldOps& held, MountState new_state);
+    void ask_to_quit(const mount::Running& run);
+    void clean_up(const mount::Running& run);
+
+    /// Held over a whole start or stop, and taken before `inner_`.
+    std::mutex ops_;
+    Monitor<Inner> inner_;
+    std::atomic<bool> quitting_ = false;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,53 @@
+#include "drive/pid_file.hpp"
+
+#include "base/files.hpp"
+#include "base/run_program.hpp"
+#include "drive/sidecar.hpp"
+#include "host/folders.hpp"
+#include "host/tools.hpp"
+
+namespace vendarilo::sidecar {
+namespace {
+
+/// For the program to unmount once it was told to end.
+constexpr auto time_to_end = 2s;
+
+Path pid_file(const App& app) { return data_dir(app) / "rclone.pid"; }
+
+std::optional<std::uint32_t> read_pid_file(const App& app) {
+    const auto text = files::read(pid_file(app)).value_or("");
+    auto digits = trim(text);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    return parse_integer<std::uint32_t>(digits);
+}
+
+bool is_drive_program(const App& app, const std::string& pid) {
+    const auto program = rclone_path(app);
+    if (!program) return false;
+    const auto listing = run_program(tool_command(app, Tool::Ps, {"-p", pid, "-o", "comm="}));
+    return listing && Path(trim(listing->output)) == *program;
+}
+
+}  // namespace
+
+void write_pid_file(const App& app, pid_t pid) {
+    std::ignore = files::create_folders(data_dir(app));
+    std::ignore = files::write(pid_file(app), std::to_string(pid));
+}
+
+void remove_pid_file(const App& app) { std::ignore = files::remove(pid_file(app)); }
+
+bool end_leftover(App& app) {
+    const auto recorded = read_pid_file(app);
+    if (!recorded) return false;
+    remove_pid_file(app);
+
+    const auto pid = std::to_string(*recorded);
+    if (is_drive_program(app, pid)) {
+        runs_successfully(tool_command(app, Tool::Kill, {pid}));
+        std::ignore = app.clock.sleep_for(time_to_end);
+    }
+    return true;
+}
+
+}  // namespace vendarilo::sidecar

@@ -1,0 +1,75 @@
+#include "drive/rclone.hpp"
+
+#include "base/text.hpp"
+
+namespace vendarilo::rclone {
+namespace {
+
+bool contains_any(std::string_view text, std::initializer_list<std::string_view> pieces) {
+    return std::ranges::any_of(pieces, [&](std::string_view piece) { return contains(text, piece); });
+}
+
+/// A listing that was refused with the bare status number.
+bool is_refused_listing(std::string_view line) {
+    if (!contains(line, "propfind")) return false;
+    constexpr std::string_view status = ": 401";
+    for (auto at = line.find(status); at != std::string_view::npos; at = line.find(status, at + 1)) {
+        const auto rest = line.substr(at + status.size());
+        if (rest.empty() || !is_ascii_alphanumeric(rest.front())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+MountPlan mount_plan(const MountRequest& request) {
+    MountPlan plan;
+    plan.args = {request.form == LocationForm::Folder ? "nfsmount" : "mount", ":webdav:",
+                 normalize_location(request.form, request.location)};
+
+    const auto add_option = [&](std::string name, std::string value) {
+        plan.args.push_back(std::move(name));
+        plan.args.push_back(std::move(value));
+    };
+    add_option("--vfs-cache-mode", "full");
+    add_option("--vfs-cache-max-size", "5G");
+    add_option("--cache-dir", path_text(request.cache_dir));
+    add_option("--dir-cache-time", "60s");
+    add_option("--vfs-write-back", "1s");
+    add_option("--volname", "Vendarilo");
+    plan.args.emplace_back("--rc");
+    add_option("--rc-addr", fmt::format("127.0.0.1:{}", request.rc.port));
+
+    plan.env = {
+        {"RCLONE_WEBDAV_URL", fmt::format("{}/drive/dav/files/me", without_trailing(request.drive_origin, '/'))},
+        {"RCLONE_WEBDAV_VENDOR", "nextcloud"},
+        {"RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE", "4Mi"},
+        {"RCLONE_WEBDAV_USER", request.user},
+        {"RCLONE_WEBDAV_PASS", request.obscured_token},
+        {"RCLONE_RC_USER", sidecar::Rc::user},
+        {"RCLONE_RC_PASS", request.rc.password}};
+    return plan;
+}
+
+ExitKind classify_exit(std::string_view output) {
+    const auto text = ascii_lower(output);
+    if (contains_any(text, {"401 unauthorized", "unauthorized: 401", "status 401", "status: 401", "status code 401",
+                            "http error 401", "http error: unauthorized"}) ||
+        std::ranges::any_of(split(text, '\n'), is_refused_listing)) {
+        return ExitKind::Unauthorized;
+    }
+    if (contains_any(text, {"no such host", "connection refused", "connection reset", "i/o timeout", "timeout",
+                            "network is unreachable", "dial tcp", "no route to host"})) {
+        return ExitKind::Network;
+    }
+    return ExitKind::Other;
+}
+
+bool mentions_blocked(std::string_view output) { return contains(ascii_lower(output), "403 forbidden"); }
+
+bool mentions_winfsp_missing(std::string_view output) {
+    const auto text = ascii_lower(output);
+    return contains(text, "winfsp") && contains_any(text, {"cannot find", "not found", "not installed"});
+}
+
+}  // namespace vendarilo::rclone

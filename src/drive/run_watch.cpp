@@ -1,0 +1,89 @@
+#include "drive/run_watch.hpp"
+
+#include "drive/back_off.hpp"
+#include "drive/watcher.hpp"
+
+namespace vendarilo::mount {
+namespace {
+
+constexpr auto tick_period = 250ms;
+constexpr auto mount_limit = 30s;
+
+class RunWatch {
+public:
+    RunWatch(MountManager& manager, std::uint64_t generation, const Running& run, const SignIn& sign_in)
+        : manager_(manager), generation_(generation), run_(run), sign_in_(sign_in) {}
+
+    std::optional<Duration> until_it_ends() {
+        while (manager_.wait_while_current(generation_, tick_period)) {
+            if (run_.process.child->try_wait()) return mounted_at_ ? now() - *mounted_at_ : 0s;
+            if (!mounted_at_ && !await_mount()) break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    Instant now() const { return manager_.app.clock.now(); }
+
+    /// One step on the way to a mounted drive. Like the steps below, it answers false when it gave the start up.
+    bool await_mount() {
+        if (!seen_) return look_for_mount_point();
+        if (!probe_) {
+            if (now() >= next_probe_at_) probe_ = spawn_list_probe(manager_.app, run_.mount_point.folder());
+            return true;
+        }
+
+        const auto listed = probe_->copy();
+        if (!listed) return true;
+        probe_.reset();
+        if (!*listed) return explain_failed_listing();
+        declare_mounted();
+        return true;
+    }
+
+    bool look_for_mount_point() {
+        seen_ = run_.mount_point.is_mounted();
+        if (seen_ || now() - started_at_ <= mount_limit) return true;
+        manager_.stop_if_current(generation_, {MountState::Failed, did_not_start_message});
+        return false;
+    }
+
+    bool explain_failed_listing() {
+        const auto log = run_.process.tail->text();
+        if (rclone::classify_exit(log) == rclone::ExitKind::Unauthorized) {
+            manager_.listener.sign_in_rejected(generation_, sign_in_.token);
+            return false;
+        }
+        next_probe_at_ = now() + probes_.next();
+        const auto* const note = rclone::mentions_blocked(log) ? blocked_note : unreachable_note;
+        manager_.set_state(generation_, {MountState::Connecting, note});
+        return true;
+    }
+
+    void declare_mounted() {
+        mounted_at_ = now();
+        manager_.set_state(generation_, {MountState::Mounted});
+        watcher::spawn(manager_, {generation_, run_.id, sign_in_, run_.rc});
+    }
+
+    MountManager& manager_;
+    std::uint64_t generation_;
+    const Running& run_;
+    const SignIn& sign_in_;
+
+    Instant started_at_ = now();
+    bool seen_ = false;
+    ListProbe probe_;
+    BackOff probes_;
+    Instant next_probe_at_ = started_at_;
+    std::optional<Instant> mounted_at_;
+};
+
+}  // namespace
+
+std::optional<Duration> watch_run(MountManager& manager, std::uint64_t generation, const Running& run,
+                                  const SignIn& sign_in) {
+    return RunWatch(manager, generation, run, sign_in).until_it_ends();
+}
+
+}  // namespace vendarilo::mount

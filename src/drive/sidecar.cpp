@@ -1,0 +1,66 @@
+#include "drive/sidecar.hpp"
+
+#include <csignal>
+
+#include "base/run_program.hpp"
+#include "host/tools.hpp"
+
+namespace vendarilo::sidecar {
+namespace {
+
+/// Each of the program's options can be set by a variable, and the user's own must not reach this copy.
+Command command(const App& app, const Path& program, std::vector<std::string> arguments) {
+    auto description = program_command(app, program, std::move(arguments));
+    std::erase_if(description.environment,
+                  [](const auto& variable) { return ascii_upper(variable.first).starts_with("RCLONE_"); });
+    return description;
+}
+
+Result<std::shared_ptr<Child>> spawn(const Command& description) {
+    auto child = Child::spawn(description);
+    if (!child) return fail("The drive program could not start ({}).", child.error().message);
+    return std::move(*child);
+}
+
+StopHook kill_when_stopped(Clock& clock, Child& child) {
+    return {clock, [&child] { child.send_signal(SIGKILL); }};
+}
+
+}  // namespace
+
+Result<Path> rclone_path(const App& app) {
+    const auto executable = TRY(app.launch.executable);
+    if (!executable.has_relative_path()) return fail("The app folder was not found.");
+    return sidecar_path_named(executable.parent_path(), "rclone", true);
+}
+
+Result<std::string> obscure(App& app, const Path& program, std::string_view token) {
+    auto description = command(app, program, {"obscure", "-"});
+    description.input = Stream::Pipe;
+    description.output = Stream::Pipe;
+    const auto child = TRY(spawn(description));
+    const auto interrupt = kill_when_stopped(app.clock, *child);
+
+    TRY(child->input().write_all(token));
+    child->input() = File();
+    const auto answer = TRY(collect_output(*child));
+
+    std::string obscured(trim(utf8_lossy(answer.output)));
+    if (obscured.empty() || !answer.status.succeeded()) return fail("The drive program did not accept the sign-in.");
+    return obscured;
+}
+
+Result<MountChild> spawn_mount(App& app, const Path& program, const rclone::MountPlan& plan, LineHandler on_line) {
+    auto description = command(app, program, plan.args);
+    description.environment.insert(plan.env.begin(), plan.env.end());
+    description.errors = Stream::Pipe;
+    MountChild started{TRY(spawn(description)), std::make_shared<Tail>()};
+
+    app.threads.spawn("the drive program's log reader", [&app, started, on_line = std::move(on_line)] {
+        const auto interrupt = kill_when_stopped(app.clock, *started.child);
+        read_error_output(started.child->errors(), *started.tail, on_line);
+    });
+    return started;
+}
+
+}  // namespace vendarilo::sidecar

@@ -1,0 +1,124 @@
+#include "drive/supervisor.hpp"
+
+#include "account/sign_in.hpp"
+#include "base/files.hpp"
+#include "base/run_program.hpp"
+#include "drive/back_off.hpp"
+#include "drive/cache.hpp"
+#include "drive/limits.hpp"
+#include "drive/run_watch.hpp"
+#include "host/tools.hpp"
+
+namespace vendarilo::mount {
+namespace {
+
+/// A mount that lasted this long makes the next failure count as the first.
+constexpr auto steady_after = 120s;
+
+/// Keeps Finder from strewing its view files over the drive.
+void mac_prepare(MountManager& manager) {
+    std::call_once(manager.DEFAULTS, [&] {
+        runs_successfully(
+            tool_command(manager.app, Tool::Defaults,
+                         {"write", "com.apple.desktopservices", "DSDontWriteNetworkStores", "-bool", "true"}));
+    });
+}
+
+class Supervisor {
+public:
+    Supervisor(MountManager& manager, std::uint64_t generation, std::string location)
+        : manager_(manager), app_(manager.app), generation_(generation), location_(std::move(location)) {}
+
+    void run() {
+        while (manager_.is_current(generation_)) {
+            const auto next = attempt();
+            if (!next) manager_.set_state(generation_, {MountState::Failed, next.error()});
+            if (!next || *next == Next::End || !manager_.wait_while_current(generation_, restarts_.next())) return;
+        }
+    }
+
+private:
+    enum class Next { Retry, End };
+
+    /// A failure is one that waiting would not mend.
+    Result<Next> attempt() {
+        const auto program = TRY(sidecar::rclone_path(app_));
+        const auto stored = stored_sign_in(app_);
+        if (!stored) return retry_as({MountState::Failed, "Could not read the sign-in from this computer. Try again."});
+        if (!*stored) return rejected(std::nullopt);
+        const auto& sign_in = **stored;
+
+        TRY(prepare_location());
+        const auto run = TRY(start_program(program, sign_in));
+        if (!run) return Next::End;
+
+        const auto mounted_for = watch_run(manager_, generation_, *run, sign_in);
+        if (!mounted_for || !manager_.end_run(generation_)) return Next::End;
+        if (*mounted_for > steady_after) restarts_.reset();
+        return after_exit(run->process.tail->text(), sign_in);
+    }
+
+    Result<> check_location() const {
+        const auto valid = rclone::validate_location(location_);
+        if (!valid) return fail(valid.error().user_message());
+        return {};
+    }
+
+    Result<> prepare_location() {
+        TRY(check_location());
+        mac_prepare(manager_);
+        if (!files::create_folders(location_)) return fail("The folder {} could not be created.", location_);
+        return {};
+    }
+
+    Result<std::optional<Running>> start_program(const Path& program, const SignIn& sign_in) {
+        const auto obscured_token = TRY(sidecar::obscure(app_, program, sign_in.token));
+        const auto rc = sidecar::Rc::make();
+        if (!rc) return fail(did_not_start_message);
+        const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
+                                              .user = sign_in.email,
+                                              .obscured_token = obscured_token,
+                                              .location = location_,
+                                              .cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email),
+                                              .rc = *rc});
+        const MountPoint mount_point(location_);
+
+        manager_.listener.set_limit_notice(std::nullopt);
+        return manager_.begin_run(generation_, [&]() -> Result<Running> {
+            auto process = TRY(sidecar::spawn_mount(app_, program, plan, limits::watch(app_, manager_.listener)));
+            return Running{*rc, std::move(process), mount_point};
+        });
+    }
+
+    Result<Next> after_exit(const std::string& log, const SignIn& sign_in) {
+        if (rclone::mentions_winfsp_missing(log)) {
+            return fail("The drive needs WinFsp. Run the Vendarilo installer again.");
+        }
+        const auto cause = rclone::classify_exit(log);
+        if (cause == rclone::ExitKind::Unauthorized) return rejected(sign_in.token);
+        TRY(check_location());
+        if (cause == rclone::ExitKind::Network) return retry_as({MountState::Connecting, unreachable_note});
+        return retry_as({MountState::Connecting});
+    }
+
+    Next retry_as(MountState state) { return manager_.set_state(generation_, std::move(state)) ? Next::Retry : Next::End; }
+
+    Next rejected(const std::optional<std::string>& token) {
+        manager_.listener.sign_in_rejected(generation_, token);
+        return Next::End;
+    }
+
+    MountManager& manager_;
+    App& app_;
+    std::uint64_t generation_;
+    std::string location_;
+    BackOff restarts_;
+};
+
+}  // namespace
+
+void supervise(MountManager& manager, std::uint64_t generation, const std::string& location) {
+    Supervisor(manager, generation, location).run();
+}
+
+}  // namespace vendarilo::mount
