@@ -109,12 +109,17 @@ bool MountManager::end_run(std::uint64_t generation) {
     // Under the operations lock, or the unmounting could hit the mount of a newer start.
     const HeldOps held(ops_);
     if (!is_current(generation)) return false;
-    const auto run = std::exchange(inner_.lock()->running, std::nullopt);
+    const auto run = inner_.update([](Inner& inner) { return std::exchange(inner.running, std::nullopt); });
     if (run) clean_up(*run);
     return true;
 }
 
 bool MountManager::watcher_may_run(std::uint64_t run_id) const { return inner_.lock()->is_mounted_by(run_id); }
+
+bool MountManager::wait_while_mounted(std::uint64_t run_id, Duration pause) {
+    const auto is_over = [&](const Inner& inner) { return !inner.is_mounted_by(run_id); };
+    return !inner_.wait_for(app.clock, pause, is_over) && !app.clock.stopped();
+}
 
 void MountManager::set_note(std::uint64_t run_id, const std::optional<std::string>& note) {
     const bool changed = inner_.update(

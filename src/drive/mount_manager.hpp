@@ -88,6 +88,7 @@ public:
     // For the watcher of one process, which counts only while that process is the mounted one.
 
     bool watcher_may_run(std::uint64_t run_id) const;
+    bool wait_while_mounted(std::uint64_t run_id, Duration pause);
     void set_note(std::uint64_t run_id, const std::optional<std::string>& note);
 
 private:

@@ -62,7 +62,8 @@ ListProbe spawn_list_probe(App& app, const Path& folder) {
 void clear_dead_mount(App& app, std::string_view location) {
     const auto folder = folder_at(location);
     const auto probe = spawn_list_probe(app, folder);
-    probe->wait_for(app.network_clock, dead_after, [](const std::optional<bool>& answer) { return answer.has_value(); });
+    probe->wait_for(app.network_clock, dead_after,
+                    [](const std::optional<bool>& answer) { return answer.has_value(); });
     if (!probe->copy().value_or(false)) force_unmount(app, folder);
 }
 

@@ -24,8 +24,8 @@ bool is_refused_listing(std::string_view line) {
 
 MountPlan mount_plan(const MountRequest& request) {
     MountPlan plan;
-    plan.args = {request.form == LocationForm::Folder ? "nfsmount" : "mount", ":webdav:",
-                 normalize_location(request.form, request.location)};
+    plan.args = {request.form == LocationForm::Folder ? "nfsmount" : "mount",
+                 ":webdav:", normalize_location(request.form, request.location)};
 
     const auto add_option = [&](std::string name, std::string value) {
         plan.args.push_back(std::move(name));

@@ -75,12 +75,13 @@ private:
         const auto obscured_token = TRY(sidecar::obscure(app_, program, sign_in.token));
         const auto rc = sidecar::Rc::make();
         if (!rc) return fail(did_not_start_message);
-        const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
-                                              .user = sign_in.email,
-                                              .obscured_token = obscured_token,
-                                              .location = location_,
-                                              .cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email),
-                                              .rc = *rc});
+        const auto plan =
+            rclone::mount_plan({.drive_origin = app_.config.drive_origin,
+                                .user = sign_in.email,
+                                .obscured_token = obscured_token,
+                                .location = location_,
+                                .cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email),
+                                .rc = *rc});
         const MountPoint mount_point(location_);
 
         manager_.listener.set_limit_notice(std::nullopt);
@@ -101,7 +102,9 @@ private:
         return retry_as({MountState::Connecting});
     }
 
-    Next retry_as(MountState state) { return manager_.set_state(generation_, std::move(state)) ? Next::Retry : Next::End; }
+    Next retry_as(MountState state) {
+        return manager_.set_state(generation_, std::move(state)) ? Next::Retry : Next::End;
+    }
 
     Next rejected(const std::optional<std::string>& token) {
         manager_.listener.sign_in_rejected(generation_, token);

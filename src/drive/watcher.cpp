@@ -47,7 +47,7 @@ public:
         : manager_(manager), app_(manager.app), subject_(std::move(subject)) {}
 
     void run() {
-        while (may_run() && poll() && manager_.wait_while_current(subject_.generation, reachability_.pause())) {
+        while (may_run() && poll() && manager_.wait_while_mounted(subject_.run_id, reachability_.pause())) {
         }
     }
 
@@ -64,7 +64,8 @@ private:
             return false;
         }
 
-        const auto changed = answer.status == 200 && answer.complete ? changes::parse_changes(answer.body) : std::nullopt;
+        const auto changed =
+            answer.status == 200 && answer.complete ? changes::parse_changes(answer.body) : std::nullopt;
         const bool blocked = answer.status == 403;
         if (changed || blocked) {
             reachability_.answered(blocked);
