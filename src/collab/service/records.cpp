@@ -1,0 +1,20 @@
+#include "collab/service/records.hpp"
+
+#include "base/json_record.hpp"
+
+namespace vendarilo::collab::api {
+
+Result<Empty> Empty::from_json(const Json& json) {
+    if (!json.is_null()) return fail("expected null");
+    return Empty{};
+}
+
+Result<Status> Status::from_json(const Json& json) {
+    auto head = TRY(vendarilo::from_json<std::optional<Head>>(member(json, "head")));
+    return Status{.role = text_of(member(json, "role")).value_or("listener"),
+                  .name = text_of(member(json, "name")).value_or("Project"),
+                  .head = std::move(head),
+                  .raw = json};
+}
+
+}  // namespace vendarilo::collab::api

@@ -1,0 +1,59 @@
+#include "collab/service/side_file.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
+
+namespace vendarilo::collab::transfer {
+namespace {
+
+Path side_of(const Path& dest) { return with_ending(dest, ".part"); }
+
+IoResult<bool> lies_at(const File& file, const Path& path) {
+    struct stat opened{};
+    struct stat named{};
+    if (::fstat(file.descriptor(), &opened) != 0) return io_failure();
+    if (::stat(path.c_str(), &named) != 0) return errno == ENOENT ? IoResult<bool>(false) : io_failure();
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+IoResult<File> open_alone(const Path& path) {
+    while (true) {
+        auto file = TRY(File::open_with(path, O_WRONLY | O_CREAT));
+        if (retry_interrupted([&] { return ::flock(file.descriptor(), LOCK_EX); }) != 0) return io_failure();
+        // The holder before us may have moved this very file into place, or removed it.
+        if (!TRY(lies_at(file, path))) continue;
+        if (::ftruncate(file.descriptor(), 0) != 0) return io_failure();
+        return file;
+    }
+}
+
+}  // namespace
+
+Result<SideFile> SideFile::claim(const Path& dest) {
+    auto file = open_alone(side_of(dest));
+    if (!file) return could_not_write(side_of(dest), file.error());
+    return SideFile(dest, std::move(*file));
+}
+
+SideFile::~SideFile() {
+    if (file_.is_open()) std::ignore = files::remove(side_of(dest_));
+}
+
+Result<> SideFile::append(std::string_view bytes) const {
+    if (const auto written = file_.write_all(bytes); !written) return could_not_write(side_of(dest_), written.error());
+    return {};
+}
+
+Result<> SideFile::move_into_place() {
+    if (const auto synced = file_.sync(); !synced) return could_not_write(side_of(dest_), synced.error());
+    if (const auto moved = files::rename(side_of(dest_), dest_); !moved) return could_not_write(dest_, moved.error());
+    file_ = File();
+    return {};
+}
+
+}  // namespace vendarilo::collab::transfer
