@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/path.hpp"
+#include "base/result.hpp"
+
+namespace vendarilo {
+
+/// Keeps the application to one process for each data folder.
+class Instance {
+public:
+    enum class Claim {
+        Granted,
+        /// Another process runs. It has been told of this start and its links, and this one should end.
+        HandedOver,
+    };
+
+    virtual ~Instance() = default;
+
+    /// A process that is on its way out does not count: the call waits until it has gone.
+    virtual Result<Claim> claim(const Path& data_folder) = 0;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/shell.hpp"
+
+// The page's commands. Each group lies in a file of its own, <group>_commands.cpp.
+namespace vendarilo::commands {
+
+/// Puts every group in the shell's router.
+void add_all(Shell& shell);
+
+void add_computer_commands(Shell& shell);
+void add_sign_in_commands(Shell& shell);
+
+}  // namespace vendarilo::commands

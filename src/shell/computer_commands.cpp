@@ -1,0 +1,95 @@
+#include "account/login_item.hpp"
+#include "account/sign_in.hpp"
+#include "base/run_program.hpp"
+#include "host/folders.hpp"
+#include "host/tools.hpp"
+#include "shell/commands.hpp"
+#include "shell/permissions.hpp"
+
+namespace vendarilo::commands {
+namespace {
+
+struct DesktopInfo {
+    std::string platform = "macos";
+    std::string version;
+    std::string computer_name;
+    std::string mount = "unmounted";
+    std::optional<std::string> mount_error;
+    std::optional<std::string> location;
+    std::string default_location;
+    bool autostart = false;
+    bool crash_reports = false;
+    bool has_token = false;
+    std::optional<std::string> device_id;
+    std::vector<std::string> commands;
+
+    static auto json_fields() {
+        return std::tuple{field("platform", &DesktopInfo::platform),
+                          field("version", &DesktopInfo::version),
+                          field("computerName", &DesktopInfo::computer_name),
+                          field("mount", &DesktopInfo::mount),
+                          field("mountError", &DesktopInfo::mount_error),
+                          field("location", &DesktopInfo::location),
+                          field("defaultLocation", &DesktopInfo::default_location),
+                          field("autostart", &DesktopInfo::autostart),
+                          field("crashReports", &DesktopInfo::crash_reports),
+                          field("hasToken", &DesktopInfo::has_token),
+                          field("deviceId", &DesktopInfo::device_id),
+                          field("commands", &DesktopInfo::commands)};
+    }
+};
+
+struct LocationChoice {
+    std::string kind = "folder";
+    std::optional<Path> path;
+
+    static auto json_fields() {
+        return std::tuple{field("kind", &LocationChoice::kind), field("path", &LocationChoice::path)};
+    }
+};
+
+std::string computer_name(const App& app) {
+    const auto answer = run_program(tool_command(app, Tool::Scutil, {"--get", "ComputerName"}));
+    const auto printed = answer ? utf8_lossy(answer->output) : "";
+    const auto name = trim(printed);
+    return std::string(name.empty() ? "This computer" : name);
+}
+
+DesktopInfo desktop_info(Shell& shell) {
+    auto& app = shell.app;
+    const auto settings = load_settings(app);
+    return {
+        .version = app.config.version,
+        .computer_name = computer_name(app),
+        .location = settings.location,
+        .default_location = fmt::format("{}/Vendarilo", path_text(home_dir(app).value_or(Path()))),
+        .autostart = login_item::is_enabled(app).value_or(false),
+        .crash_reports = settings.crash_reports,
+        .has_token = counts_as_signed_in(app),
+        .device_id = settings.device_id,
+        .commands = permissions::page_commands(),
+    };
+}
+
+LocationChoice choose_location(App& app) { return {.path = app.dialogs.choose_folder("Choose an empty folder")}; }
+
+Result<> set_autostart(App& app, bool on) {
+    if (!login_item::set_enabled(app, on)) return fail("Could not change the start-at-login setting.");
+    return update_settings(app, [&](Settings& settings) { settings.autostart = on; });
+}
+
+Result<> set_crash_reports(Shell& shell, bool on) {
+    return update_settings(shell.app, [&](Settings& settings) { settings.crash_reports = on; });
+}
+
+}  // namespace
+
+void add_computer_commands(Shell& shell) {
+    auto& router = shell.router;
+    router.sync("desktop_info", [&] { return desktop_info(shell); });
+    router.async("choose_location", [&] { return choose_location(shell.app); });
+    router.sync("set_autostart", takes(arg::flag("on")), [&](bool on) { return set_autostart(shell.app, on); });
+    router.sync("set_crash_reports", takes(arg::flag("on")), [&](bool on) { return set_crash_reports(shell, on); });
+}
+
+}  // namespace vendarilo::commands

@@ -1,0 +1,58 @@
+#include "shell/lifecycle.hpp"
+
+#include <algorithm>
+
+#include "account/login_item.hpp"
+#include "account/sign_in.hpp"
+#include "shell/deep_link.hpp"
+#include "shell/window.hpp"
+
+namespace vendarilo {
+namespace {
+
+bool started_at_login(const Launch& launch) {
+    return std::ranges::find(launch.arguments, login_item::argument) != launch.arguments.end();
+}
+
+std::string start_path(bool signed_in, const std::optional<std::string>& linked_project) {
+    if (!signed_in) return std::string(page_path::setup);
+    return linked_project ? page_path::shared_project(*linked_project) : std::string(page_path::home);
+}
+
+void match_login_item(const App& app, bool wanted) {
+    const auto enabled = login_item::is_enabled(app);
+    if (enabled && *enabled != wanted) std::ignore = login_item::set_enabled(app, wanted);
+}
+
+/// Ends the programs that the application started. A second call finds nothing left to do.
+void stop_services([[maybe_unused]] Shell& shell) {}
+
+}  // namespace
+
+Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
+    auto& app = shell.app;
+    const auto settings = load_settings(app);
+    const auto signed_in = counts_as_signed_in(app);
+    const auto linked_project = deep_link::first_project(launch_links);
+    const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
+
+    TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
+    if (signed_in) match_login_item(app, settings.autostart);
+    return {};
+}
+
+void run_exit_steps(Shell& shell) { stop_services(shell); }
+
+void quit(Shell& shell) {
+    shell.app.threads.spawn("quitting", [&shell] {
+        stop_services(shell);
+        shell.platform.loop.exit();
+    });
+}
+
+void restart(Shell& shell) {
+    shell.relaunches = true;
+    quit(shell);
+}
+
+}  // namespace vendarilo

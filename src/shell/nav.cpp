@@ -1,0 +1,55 @@
+#include "shell/nav.hpp"
+
+#include "base/text.hpp"
+#include "base/url.hpp"
+#include "shell/assets.hpp"
+
+namespace vendarilo::nav {
+namespace {
+
+std::string scheme_of(std::string_view address) {
+    const auto colon = address.find(':');
+    return colon == std::string_view::npos ? "" : ascii_lower(address.substr(0, colon));
+}
+
+/// Only the part before the path is parsed: browsers accept paths and fragments that our parser would refuse.
+std::optional<Url> server_of(std::string_view address) {
+    const auto colon = address.find(':');
+    if (colon == std::string_view::npos || address.substr(colon, 3) != "://") return std::nullopt;
+    return Url::parse(address.substr(0, address.find_first_of("/\\?#", colon + 3)));
+}
+
+/// One text for each origin; nothing for an address whose origin equals no other.
+std::optional<std::string> origin_of(std::string_view address) {
+    if (scheme_of(address) == "blob") address.remove_prefix(address.find(':') + 1);
+    const auto server = server_of(address);
+    if (!server || !is_web(address)) return std::nullopt;
+    const auto port = server->port.value_or(server->scheme == "https" ? 443 : 80);
+    return server->scheme + "://" + server->host + ":" + std::to_string(port);
+}
+
+bool is_embedded(std::string_view address) {
+    const auto server = server_of(address);
+    return server && server->scheme == assets::scheme && server->host == assets::host;
+}
+
+}  // namespace
+
+bool is_web(std::string_view address) {
+    const auto scheme = scheme_of(address);
+    return scheme == "http" || scheme == "https";
+}
+
+bool same_origin(std::string_view address, std::string_view origin) {
+    const auto found = origin_of(address);
+    return found && found == origin_of(origin);
+}
+
+NavDecision decide(std::string_view address, std::string_view service_origin) {
+    if (is_embedded(address) || same_origin(address, service_origin) || address == "about:blank") {
+        return NavDecision::Allow;
+    }
+    return is_web(address) ? NavDecision::OpenInBrowser : NavDecision::Deny;
+}
+
+}  // namespace vendarilo::nav

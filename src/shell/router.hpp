@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "base/threads.hpp"
+#include "shell/arguments.hpp"
+
+namespace vendarilo {
+
+/// The JSON text that resolves the page's promise, or the sentence that rejects it.
+using Answer = Result<std::string>;
+
+namespace detail {
+
+template <class T>
+Answer answer_of(const T& value) {
+    return json_text(value);
+}
+
+template <class T, class Error>
+Answer answer_of(const Result<T, Error>& result) {
+    if (!result) return fail(result.error());
+    if constexpr (std::is_void_v<T>) {
+        return answer_of(nullptr);
+    } else {
+        return answer_of(*result);
+    }
+}
+
+}  // namespace detail
+
+/// The page's commands by name:
+///
+///     router.async("collab_share", takes(arg::id("projectId"), arg::optional_text("note")),
+///                  [&](const std::string& id, const std::optional<std::string>& note) { return share(id, note); });
+///
+/// A body returns anything that has a JSON form, nothing (which answers null), or a `Result` of either. All commands
+/// are added before the first call.
+class Router {
+public:
+    using Reply = std::function<void(Answer)>;
+
+    explicit Router(Threads& threads) : threads_(threads) {}
+
+    /// A command that runs on the main thread, and so must be quick.
+    template <class... Declaration>
+    void sync(std::string name, Declaration... declaration) {
+        commands_.emplace(std::move(name), Entry{Runs::AtOnce, work_of(std::move(declaration)...)});
+    }
+
+    /// A command of which each call gets a thread of its own.
+    template <class... Declaration>
+    void async(std::string name, Declaration... declaration) {
+        commands_.emplace(std::move(name), Entry{Runs::OffThread, work_of(std::move(declaration)...)});
+    }
+
+    /// Replies exactly once, on the thread that ran the command.
+    void handle(const std::string& name, std::string arguments, Reply reply) const;
+
+private:
+    enum class Runs { AtOnce, OffThread };
+    using Work = std::function<Answer(const ArgumentReader&)>;
+
+    struct Entry {
+        Runs runs;
+        Work work;
+    };
+
+    template <class... Arguments, class Body>
+    static Work work_of(std::tuple<Arguments...> arguments, Body body) {
+        return [arguments, body](const ArgumentReader& reader) -> Answer {
+            auto values = TRY(std::apply([&](const auto&... each) { return reader.read_all(each...); }, arguments));
+            if constexpr (std::is_void_v<decltype(std::apply(body, std::move(values)))>) {
+                std::apply(body, std::move(values));
+                return detail::answer_of(nullptr);
+            } else {
+                return detail::answer_of(std::apply(body, std::move(values)));
+            }
+        };
+    }
+
+    template <class Body>
+    static Work work_of(Body body) {
+        return work_of(takes(), std::move(body));
+    }
+
+    static Answer answer(const std::string& name, const Work& work, std::string_view arguments);
+
+    Threads& threads_;
+    std::map<std::string, Entry> commands_;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,83 @@
+#include "shell/run.hpp"
+
+#include <cstdlib>
+
+#include "base/log.hpp"
+#include "host/folders.hpp"
+#include "host/tools.hpp"
+#include "shell/commands.hpp"
+#include "shell/deep_link.hpp"
+#include "shell/lifecycle.hpp"
+#include "shell/window.hpp"
+
+namespace vendarilo {
+namespace {
+
+Result<> run_event_loop(Shell& shell) {
+    auto& loop = shell.platform.loop;
+    Result<> started;
+    loop.run({
+        .ready =
+            [&](const std::vector<std::string>& links) {
+                started = setup(shell, links);
+                if (!started) loop.exit();
+            },
+        .reopened = [&] { show_main(shell); },
+        .links_opened =
+            [&](const std::vector<std::string>& links) {
+                if (const auto project = deep_link::first_project(links)) deep_link::open_project(shell, *project);
+            },
+        .exiting = [&] { run_exit_steps(shell); },
+    });
+    return started;
+}
+
+/// The new process waits in its single-instance check until this one has gone.
+Result<> relaunch(const App& app) {
+    auto command = program_command(app, TRY(app.launch.executable), {});
+    command.errors = Stream::Inherit;
+    auto successor = TRY(Child::spawn(command));
+
+    // Let go of, since a `Child` ends its process when it goes.
+    std::ignore = successor.release();
+    return {};
+}
+
+}  // namespace
+
+Result<> run_to_end(Shell& shell) {
+    const auto claim = shell.platform.instance.claim(data_dir(shell.app));
+    if (!claim) return fail("error while building Vendarilo: {}", claim.error());
+    if (claim == Instance::Claim::HandedOver) return {};
+
+    if (const auto ran = run_event_loop(shell); !ran) return fail("could not start: {}", ran.error());
+    if (!shell.relaunches) return {};
+    if (const auto again = relaunch(shell.app); !again) return fail("could not start again: {}", again.error());
+    return {};
+}
+
+void run(Config config, Launch launch, const Platform& platform) {
+    Clock clock;
+    PageChannel page(platform.loop, platform.main_window, config.service_origin);
+    App app{
+        .config = std::move(config),
+        .launch = std::move(launch),
+        .clock = clock,
+        .network_clock = clock,
+        .keychain = platform.keychain,
+        .dialogs = platform.dialogs,
+        .page = page,
+        .window_frame = platform.window_frame,
+        .workspace = platform.workspace,
+        .input = platform.input,
+        .accessibility = platform.accessibility,
+    };
+    Shell shell{app, platform, page};
+    commands::add_all(shell);
+
+    const auto outcome = run_to_end(shell);
+    if (!outcome) log_line("vendarilo: {}", outcome.error());
+    std::_Exit(outcome ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+}  // namespace vendarilo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <atomic>
+
+#include "host/app.hpp"
+#include "host/platform.hpp"
+#include "shell/page_channel.hpp"
+#include "shell/router.hpp"
+
+namespace vendarilo {
+
+/// All that exists once in the running application. It outlives every thread, so they hold it by reference. Making
+/// it starts nothing: `setup` does.
+struct Shell {
+    App& app;
+    const Platform& platform;
+    PageChannel& page;
+
+    Router router{app.threads};
+
+    /// The application starts again once it has ended.
+    std::atomic<bool> relaunches = false;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,47 @@
+#include <algorithm>
+
+#include "account/login_item.hpp"
+#include "account/sign_in.hpp"
+#include "collab/store/util.hpp"
+#include "shell/commands.hpp"
+
+namespace vendarilo::commands {
+namespace {
+
+/// A colon would end the user name in the Authorization header.
+bool is_email(std::string_view text) {
+    const auto is_refused = [](char32_t character) { return is_control(character) || character == ':'; };
+    return !text.empty() && text.size() <= 320 && std::ranges::none_of(code_points(text), is_refused);
+}
+
+bool is_token(std::string_view text, std::string_view prefix) {
+    const auto is_visible = [](char c) { return c >= '!' && c <= '~'; };
+    return text.size() >= 4 && text.size() <= 200 && text.starts_with(prefix) && std::ranges::all_of(text, is_visible);
+}
+
+Result<> store_device_token(Shell& shell, std::string_view email, const std::string& token, const std::string& id) {
+    const SignIn sign_in{std::string(trim(email)), token};
+    if (!is_email(sign_in.email)) return fail("The email for this computer is not valid.");
+    if (!is_token(token, shell.app.config.token_prefix)) return fail("The device token is not valid.");
+    if (!collab::util::is_id(id)) return fail("The device id for this computer is not valid.");
+
+    TRY(save_sign_in(shell.app, sign_in, id));
+    return {};
+}
+
+Result<> sign_out_device(Shell& shell) {
+    TRY(forget_sign_in(shell.app));
+    autostart_off(shell.app);
+    TRY(update_settings(shell.app, [](Settings& settings) { settings.dismounted = true; }));
+    return {};
+}
+
+}  // namespace
+
+void add_sign_in_commands(Shell& shell) {
+    shell.router.async("save_device_token", takes(arg::text("email"), arg::text("token"), arg::text("id")),
+                       [&](const auto&... values) { return store_device_token(shell, values...); });
+    shell.router.async("sign_out_device", [&] { return sign_out_device(shell); });
+}
+
+}  // namespace vendarilo::commands

@@ -1,0 +1,85 @@
+#include "shell/window.hpp"
+
+#include "base/run_program.hpp"
+#include "base/url.hpp"
+#include "host/folders.hpp"
+#include "host/tools.hpp"
+#include "shell/assets.hpp"
+#include "shell/nav.hpp"
+
+namespace vendarilo {
+namespace {
+
+constexpr std::string_view LOCAL_PAGE = "/offline.html";
+
+std::string check_page(const App& app, std::string_view next) {
+    const auto query = fmt::format("portal={}&next={}", encode_query(app.config.service_origin), encode_query(next));
+    return assets::address_of(LOCAL_PAGE) + "?" + query;
+}
+
+void go_through_check(Shell& shell, std::string_view path) {
+    shell.platform.main_window.load(check_page(shell.app, path));
+}
+
+/// With its query and without its fragment.
+std::string current_path(const Shell& shell) {
+    const auto& origin = shell.app.config.service_origin;
+    const auto address = shell.platform.main_window.address();
+    if (!address.starts_with(origin + "/")) return std::string(page_path::home);
+    return address.substr(0, address.find('#')).substr(origin.size());
+}
+
+bool may_load(App& app, const std::string& address) {
+    const auto decision = nav::decide(address, app.config.service_origin);
+    if (decision == NavDecision::OpenInBrowser) open_in_browser(app, address);
+    return decision == NavDecision::Allow;
+}
+
+}  // namespace
+
+std::string page_path::shared_project(std::string_view project_id) { return fmt::format("/app/shared/{}", project_id); }
+
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
+    auto& app = shell.app;
+    auto& window = shell.platform.main_window;
+    return window.create(
+        {
+            .address = check_page(app, path),
+            .visible = visible,
+            .data_folder = data_dir(app) / "web",
+            .cache_folder = cache_dir(app) / "web",
+        },
+        {
+            .may_load = [&](const std::string& address) { return may_load(app, address); },
+            .new_window_requested = [&](const std::string& address) { open_in_browser(app, address); },
+            .close_requested = [&] { window.hide(); },
+            .document_started = [&](const std::string& document) { shell.page.document_started(document); },
+            .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
+        });
+}
+
+void show_main(Shell& shell) {
+    shell.platform.loop.post([&shell] { shell.platform.main_window.bring_to_front(); });
+}
+
+void open_page(Shell& shell, std::string_view path) {
+    show_main(shell);
+    shell.platform.loop.post([&shell, path = std::string(path)] { go_through_check(shell, path); });
+}
+
+void open_setup(Shell& shell) { open_page(shell, page_path::setup); }
+
+void open_settings(Shell& shell) { open_page(shell, page_path::settings); }
+
+void open_app(Shell& shell) {
+    show_main(shell);
+    shell.platform.loop.post([&shell] { go_through_check(shell, current_path(shell)); });
+}
+
+void open_in_browser(App& app, const std::string& address) {
+    if (!nav::is_web(address)) return;
+    app.threads.spawn("opening a link",
+                      [&app, address] { runs_successfully(tool_command(app, Tool::Open, {address})); });
+}
+
+}  // namespace vendarilo

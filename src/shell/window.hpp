@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/shell.hpp"
+
+// The main window. But for its creation, any thread may call these, and none waits.
+namespace vendarilo {
+
+/// Pages of the service.
+namespace page_path {
+
+inline constexpr std::string_view setup = "/desktop/setup";
+inline constexpr std::string_view home = "/app";
+inline constexpr std::string_view settings = "/app/settings/desktop";
+
+std::string shared_project(std::string_view project_id);
+
+}  // namespace page_path
+
+/// On the check page, which goes on to `path` once the service answers.
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible);
+
+void show_main(Shell& shell);
+
+/// Shows the window and sends it, by way of the check page, to a page of the service.
+void open_page(Shell& shell, std::string_view path);
+void open_setup(Shell& shell);
+void open_settings(Shell& shell);
+
+/// The same for the service's page that the window is on, or else the home page.
+void open_app(Shell& shell);
+
+/// Does nothing unless the address is http or https.
+void open_in_browser(App& app, const std::string& address);
+
+}  // namespace vendarilo

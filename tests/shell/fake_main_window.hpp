@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "host/main_window.hpp"
+#include "tests/support/expect.hpp"
+
+namespace vendarilo::test {
+
+class FakeMainWindow final : public MainWindow {
+public:
+    bool refuses_creation = false;
+
+    Handlers handlers;
+    bool visible = false;
+    std::string shown;
+
+    /// The messages for each document, oldest first.
+    std::map<std::string, std::vector<Json>> delivered;
+
+    Result<> create(const Options& options, Handlers given) override {
+        if (refuses_creation) return fail("no window");
+        handlers = std::move(given);
+        visible = options.visible;
+        shown = options.address;
+        return {};
+    }
+
+    void bring_to_front() override { visible = true; }
+    void hide() override { visible = false; }
+    void load(const std::string& address) override { shown = address; }
+    std::string address() const override { return shown; }
+
+    void deliver(const std::string& document, const std::string& message) override {
+        delivered[document].push_back(json(message));
+    }
+};
+
+}  // namespace vendarilo::test

@@ -1,0 +1,98 @@
+#include "shell/router.hpp"
+
+#include "base/crash.hpp"
+#include "base/io_error.hpp"
+#include "base/scope_exit.hpp"
+#include "tests/support/expect.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+class Routing : public testing::Test {
+protected:
+    ~Routing() override { threads.join_all(); }
+
+    std::future<Answer> begin(const std::string& name, const std::string& arguments = "{}") {
+        const auto answer = std::make_shared<std::promise<Answer>>();
+        router.handle(name, arguments, [answer](const Answer& given) { answer->set_value(given); });
+        return answer->get_future();
+    }
+
+    /// The answer's JSON text or its sentence.
+    std::string call(const std::string& name, const std::string& arguments = "{}") {
+        const auto answer = begin(name, arguments).get();
+        return answer ? *answer : answer.error();
+    }
+
+    Threads threads;
+    Router router{threads};
+};
+
+TEST_F(Routing, ReadsArgumentsInOrderAndThenChecksIds) {
+    router.async("echo", takes(arg::id("projectId"), arg::json("choices"), arg::optional_flag("sure")),
+                 [](const auto&... values) { return Json::array({as_json(values)...}); });
+    const auto missing = [](std::string_view key) {
+        return fmt::format("invalid args `{0}` for command `echo`: command echo missing required key {0}", key);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"projectId": "p-1", "choices": [1], "sure": true, "extra": 1})", R"(["p-1",[1],true])"},
+        {R"({"projectId": "p-1", "choices": null})", R"(["p-1",null,null])"},
+        {R"({"projectId": "p-1", "choices": 1, "sure": null})", R"(["p-1",1,null])"},
+        {R"({"sure": 1})", missing("projectId")},
+        {R"(["p-1"])", missing("projectId")},
+        {R"({"projectId": "../x"})", missing("choices")},
+        {R"({"projectId": "../x", "choices": 1})", "That id is not valid."},
+        {R"({"projectId": "", "choices": 1})", "That id is not valid."},
+    };
+    for (const auto& [arguments, answer] : cases) EXPECT_EQ(call("echo", arguments), answer) << arguments;
+
+    EXPECT_THAT(call("echo", R"({"projectId": null})"),
+                testing::StartsWith("invalid args `projectId` for command `echo`: "));
+    EXPECT_THAT(call("echo", R"({"projectId": "p", "choices": 1, "sure": "true"})"),
+                testing::StartsWith("invalid args `sure` for command `echo`: "));
+    for (const auto& text : {std::string("{\"projectId\": \"\xff\"}"), std::string(100'000, '['), std::string()}) {
+        EXPECT_THAT(call("echo", text), testing::StartsWith("invalid args `args` for command `echo`: "));
+    }
+    EXPECT_EQ(call("Echo"), "Command Echo not found");
+}
+
+TEST_F(Routing, TurnsEveryKindOfOutcomeIntoAnAnswer) {
+    router.sync("nothing", [] {});
+    router.sync("done", [] { return Result<>(); });
+    router.sync("absent", [] { return std::optional<int>(); });
+    router.sync("text", [] { return Result<std::string>("a"); });
+    router.sync("refused", []() -> Result<int> { return fail("No."); });
+    router.sync("detailed", []() -> IoResult<> { return fail(IoError{EIO, "Broken."}); });
+
+    for (const auto* const name : {"nothing", "done", "absent"}) EXPECT_EQ(call(name), "null");
+    EXPECT_EQ(call("text"), R"("a")");
+    EXPECT_EQ(failure_of(begin("refused").get()), "No.");
+    EXPECT_EQ(failure_of(begin("detailed").get()), "Broken.");
+}
+
+TEST_F(Routing, ReportsAnExceptionAndAnswersAllTheSame) {
+    std::atomic<int> reports = 0;
+    const auto before = set_crash_handler([&](auto, auto) { ++reports; });
+    const ScopeExit restore([&] { set_crash_handler(before); });
+    router.sync("here", [] { throw std::logic_error("a bug"); });
+    router.async("there", [] { throw std::logic_error("a bug"); });
+
+    EXPECT_EQ(call("here"), "Something went wrong. Try again.");
+    EXPECT_EQ(call("there"), "Something went wrong. Try again.");
+    EXPECT_EQ(reports, 2);
+}
+
+TEST_F(Routing, LetsOthersPassASlowCommand) {
+    std::promise<void> gate;
+    router.async("slow", [opened = gate.get_future().share()] { opened.wait(); });
+    router.async("quick", [] { return 1; });
+
+    auto slow = begin("slow");
+    EXPECT_EQ(call("quick"), "1");
+
+    gate.set_value();
+    EXPECT_EQ(must(slow.get()), "null");
+}
+
+}  // namespace
+}  // namespace vendarilo::test

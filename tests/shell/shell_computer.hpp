@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shell/shell.hpp"
+#include "tests/shell/fake_main_window.hpp"
+#include "tests/support/computer.hpp"
+#include "tests/support/fake_event_loop.hpp"
+
+namespace vendarilo::test {
+
+class FakeInstance final : public Instance {
+public:
+    Result<Claim> outcome = Claim::Granted;
+
+    Result<Claim> claim(const Path& /*data_folder*/) override { return outcome; }
+};
+
+/// A computer with the whole shell on it, over a fake window system. The test's thread is the main thread. The
+/// application's events go to `page`, as on any test computer.
+class ShellComputer : public Computer {
+public:
+    ShellComputer();
+    ~ShellComputer() { stop(); }
+
+    FakeEventLoop loop;
+    FakeInstance instance;
+    FakeMainWindow window;
+    Platform platform{
+        .loop = loop,
+        .instance = instance,
+        .main_window = window,
+        .window_frame = window_frame,
+        .dialogs = dialogs,
+        .keychain = keychain,
+        .workspace = desktop,
+        .input = desktop,
+        .accessibility = desktop,
+    };
+    PageChannel channel{loop, window, app.config.service_origin};
+    Shell shell{app, platform, channel};
+
+    /// Runs the shell's setup, with its services.
+    void start();
+
+    /// Calls a command as the service's page does, and runs the event loop until the answer has come. It needs no
+    /// `start`.
+    Result<Json> invoke(const std::string& command, const Json& arguments = Json::object());
+
+    /// The page that the window will go on to, if it is on the check page.
+    std::string next_page();
+
+private:
+    int calls_ = 0;
+};
+
+}  // namespace vendarilo::test
