@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string_view>
 
@@ -46,6 +47,9 @@ struct App {
 
     /// The time of the last stamp handed out.
     Guarded<std::optional<WallTime>> LAST;
+
+    /// This run has shown the system's Accessibility prompt.
+    std::atomic<bool> PROMPTED = false;
 
     Threads threads;
 
