@@ -1,0 +1,84 @@
+#include "standins/live/control_socket.hpp"
+
+#include <memory>
+
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
+#include "base/json_record.hpp"
+#include "base/line_reader.hpp"
+#include "base/socket.hpp"
+
+namespace vendarilo::standin {
+namespace {
+
+constexpr std::size_t longest_request = std::size_t{1024} * 1024;
+
+}  // namespace
+
+ControlSocket::ControlSocket() {
+    add("help", [this](const Arguments&) { return usages(); });
+}
+
+void ControlSocket::add(const std::string& usage, Handler handler) {
+    requests_.lock()->insert_or_assign(std::string(split(usage, ' ').front()), Request{usage, std::move(handler)});
+}
+
+Result<> ControlSocket::open(const Path& home) {
+    const auto path = home / ".stand-ins" / "live.sock";
+    TRY(ensure_folder(path.parent_path()));
+    auto listener = local_socket::listen(path);
+    if (!listener) return could_not_create(path, listener.error());
+
+    path_ = path;
+    listener_ = std::move(*listener);
+    threads_.spawn("the stand-in Live's control socket", [this] { accept_clients(); });
+    return {};
+}
+
+void ControlSocket::close() {
+    if (!listener_.is_open()) return;
+    clock_.stop();
+    std::ignore = local_socket::connect(path_);
+    loopback::shut_down(listener_);
+    threads_.join_all();
+    std::ignore = files::remove(path_);
+    listener_ = File();
+}
+
+void ControlSocket::accept_clients() {
+    for (auto client = loopback::accept(listener_); client && !clock_.stopped(); client = loopback::accept(listener_)) {
+        threads_.spawn("a client of the stand-in Live",
+                       [this, socket = std::make_shared<File>(std::move(*client))] { serve(*socket); });
+    }
+}
+
+void ControlSocket::serve(const File& client) {
+    const StopHook hang_up(clock_, [&] { loopback::shut_down(client); });
+    LineReader lines(client, longest_request);
+    while (const auto line = lines.next().value_or(std::nullopt)) {
+        const auto outcome = answer(*line);
+        const auto reply = outcome ? Json{{"ok", *outcome}} : Json{{"error", outcome.error()}};
+        if (!client.write_all(json_text(reply) + '\n')) return;
+    }
+}
+
+Result<Json> ControlSocket::answer(std::string_view line) const {
+    const auto words = split(line, '\t');
+    const auto request = [&]() -> std::optional<Request> {
+        const auto requests = requests_.lock();
+        const auto found = requests->find(std::string(words.front()));
+        return found == requests->end() ? std::nullopt : std::optional(found->second);
+    }();
+    if (!request) return fail("There is no request \"{}\". Try \"help\".", words.front());
+    if (words.size() != split(request->usage, ' ').size()) return fail("Usage: {}", request->usage);
+    return request->handler({words.begin() + 1, words.end()});
+}
+
+Json ControlSocket::usages() const {
+    auto list = Json::array();
+    const auto requests = requests_.lock();
+    for (const auto& [name, request] : *requests) list.push_back(request.usage);
+    return list;
+}
+
+}  // namespace vendarilo::standin
