@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+
+#include <sys/socket.h>
+
+#include "base/line_reader.hpp"
+#include "base/socket.hpp"
+#include "collab/live_link/live_link.hpp"
+#include "tests/support/computer.hpp"
+
+namespace vendarilo::test {
+
+/// The script's end of a connection, played by the test byte for byte.
+class RawScript {
+public:
+    explicit RawScript(std::uint16_t port) : socket_(must(loopback::connect(port))) {
+        const timeval limit{.tv_sec = patience / 1s};
+        ::setsockopt(socket_.descriptor(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+
+    void write(std::string_view bytes) const { std::ignore = socket_.write_all(bytes); }
+
+    void send(std::string_view type, Json fields = Json::object()) const {
+        fields.update({{"v", 1}, {"type", type}});
+        write(json_text(fields) + '\n');
+    }
+
+    /// The next line from the application, or "(closed)".
+    std::string read() {
+        const auto line = lines_.next();
+        if (!line && line.error().code == EAGAIN) abandon("the application sent nothing");
+        return line.value_or(std::nullopt).value_or("(closed)");
+    }
+
+    void hang_up() const { loopback::shut_down(socket_); }
+
+private:
+    File socket_;
+    LineReader lines_{socket_, 4096};
+};
+
+inline constexpr std::string_view hello_ack = R"({"app":"0.0.1","type":"hello_ack","v":1})";
+
+inline Json set_field(const Path& set) { return {{"set", {{"path", set.native()}}}}; }
+
+/// A started link whose events are written down.
+class LinkTest : public testing::Test {
+protected:
+    LinkTest() {
+        using collab::live_link::Event;
+        collab::live_link::start(
+            link, {.changed = [this](const Event::Changed&) { note("changed"); },
+                   .script_state = [this](const Event::ScriptState& state) { last_state.exchange(state.message); },
+                   .pointer = [this](const Event::Pointer& at) { note(at.peer + " points at " + json_text(at.ptr)); },
+                   .saved = [this](const Event::Saved& save) { note(save.path.native() + json_text(save.uids)); }});
+    }
+
+    ~LinkTest() override { computer.stop(); }
+
+    /// A script that has said hello and was answered.
+    std::unique_ptr<RawScript> greeted_script(const Path& set = "/sets/Song.als") {
+        auto script = std::make_unique<RawScript>(must(link.port()));
+        auto hello = set_field(set);
+        hello.update({{"script", "0.5.1"}, {"live", "12.1"}});
+        script->send("hello", hello);
+        EXPECT_EQ(script->read(), hello_ack);
+        catch_up(*script);
+        return script;
+    }
+
+    /// Returns once the link has handled all that the script sent so far.
+    void catch_up(const RawScript& script) {
+        const auto mark = ++marks_;
+        script.send("session_state", {{"mark", mark}});
+        if (!eventually([&] { return member(last_state.copy(), "mark") == mark; })) abandon("the link reads no more");
+    }
+
+    void await_disconnect() {
+        if (!eventually([&] { return !link.connected(); })) abandon("the link stays connected");
+    }
+
+    Computer computer;
+    ManualClock& clock = computer.network_clock;
+    collab::LiveLink link{computer.app};
+    Guarded<std::vector<std::string>> events;
+    Guarded<Json> last_state;
+
+private:
+    void note(std::string event) { events.lock()->push_back(std::move(event)); }
+
+    int marks_ = 0;
+};
+
+}  // namespace vendarilo::test
