@@ -54,6 +54,11 @@ struct State {
                           field("mainSetName", &State::main_set_name).omit_empty()};
     }
 
+    bool listens_only() const { return read_only || role == "listener"; }
+
+    /// The name under which the set goes to the service.
+    const std::string& project_set_name() const { return main_set_name ? *main_set_name : set_name; }
+
     void forget_last_draft() { last_draft_id = last_draft_fp = last_draft_packed = last_draft_manifest = std::nullopt; }
 
     bool operator==(const State&) const = default;

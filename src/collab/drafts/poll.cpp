@@ -1,0 +1,49 @@
+#include "collab/drafts/poll.hpp"
+
+#include "collab/service/api.hpp"
+#include "collab/store/registry.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::poll {
+namespace {
+
+/// Tells the page the project's status, and answers whether main has moved on from the copy's base.
+bool report_status(const Api& api, const std::string& project_id, const State& state) {
+    const auto status = api.get<api::Status>(api::project_path(project_id, "/status"));
+    if (!status) return false;
+
+    const bool behind = status->head && status->head->id != state.base_version_id;
+    api.app().emit("collab://status", Json{{"baseNumber", state.base_number},
+                                           {"baseVersionId", state.base_version_id},
+                                           {"behind", behind},
+                                           {"projectId", project_id},
+                                           {"status", status->raw}});
+    return behind;
+}
+
+/// Gives the notice for the first project that is behind and holds the set that Live has open.
+std::optional<std::string> report_all(Collab& collab, const Api& api) {
+    const auto open_set = collab.live.set_path();
+    std::optional<std::string> notice;
+    for (const auto& entry : load_registry(collab.app)) {
+        const auto state = load_state(entry.folder);
+        if (!state) continue;
+        const bool behind = report_status(api, entry.project_id, *state);
+        if (behind && !notice && open_set && util::path_within(entry.folder, *open_set)) {
+            notice = fmt::format("New version in {}: Get changes in the panel.", state->project_name);
+        }
+    }
+    return notice;
+}
+
+}  // namespace
+
+void start(Collab& collab, NoticeListener on_notice) {
+    collab.app.threads.spawn("the status poll", [&collab, on_notice = std::move(on_notice)] {
+        while (collab.app.clock.sleep_for(period)) {
+            if (const auto api = Api::from_sign_in(collab.app)) on_notice(report_all(collab, *api));
+        }
+    });
+}
+
+}  // namespace vendarilo::collab::poll

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "collab/state/collab.hpp"
+
+namespace vendarilo::collab::poll {
+
+/// Told after every pass, on the poll's thread, what the tray should say about new versions, if anything.
+using NoticeListener = std::function<void(const std::optional<std::string>& notice)>;
+
+inline constexpr Duration period = 30s;
+
+/// Starts the thread that asks the service about each project on this computer and sends the page "collab://status".
+/// While nobody is signed in it does nothing.
+void start(Collab& collab, NoticeListener on_notice);
+
+}  // namespace vendarilo::collab::poll

@@ -1,0 +1,31 @@
+#include "collab/drafts/queue.hpp"
+
+#include "base/json_file.hpp"
+#include "collab/store/folder.hpp"
+
+namespace vendarilo::collab::drafts {
+
+Path queue_file(const Path& folder) { return meta_dir(folder) / "queue.json"; }
+
+Queue load_queue(const Path& folder) { return read_json_or_default<Queue>(queue_file(folder)); }
+
+Result<Queue> load_queue_to_change(const Path& folder) { return read_json_to_change<Queue>(queue_file(folder)); }
+
+Result<> save_queue(const HeldProject& /*held*/, const Path& folder, const Queue& queue) {
+    return write_json(queue_file(folder), queue);
+}
+
+Result<> update_queue(const HeldProject& held, const Path& folder, const std::function<void(Queue&)>& change) {
+    auto queue = TRY(load_queue_to_change(folder));
+    change(queue);
+    return save_queue(held, folder, queue);
+}
+
+Result<> enqueue(const HeldProject& held, const Path& folder, const Item& item) {
+    return update_queue(held, folder, [&](Queue& queue) {
+        queue.items.push_back(item);
+        queue.stopped.reset();
+    });
+}
+
+}  // namespace vendarilo::collab::drafts

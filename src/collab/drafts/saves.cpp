@@ -1,0 +1,66 @@
+#include "collab/drafts/saves.hpp"
+
+#include "collab/drafts/making.hpp"
+#include "collab/drafts/set_notes.hpp"
+#include "collab/state/live_work.hpp"
+#include "collab/store/events.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/registry.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::drafts {
+namespace {
+
+std::optional<LocalCopy> writable_copy_holding(App& app, const Path& set) {
+    auto copy = find_project_for_set(set);
+    if (!copy || copy->state.listens_only() || !is_registered(app, copy->folder)) return std::nullopt;
+    return copy;
+}
+
+void warn_of_other_set(App& app, const State& state, const Path& set) {
+    util::emit_error(app, state.project_id, "other_set",
+                     fmt::format("Vendarilo keeps track of {} in this project. Changes saved in {} are not shared.",
+                                 state.set_name, path_text(set.filename())));
+}
+
+void remember_ids(Collab& collab, const Path& folder, const Path& set, const Json& uids) {
+    const std::scoped_lock turn(collab.live_ids_lock);
+    if (const auto stamp = transfer::stamp_of(set)) note_live_ids(folder, *stamp, uids);
+}
+
+bool stays_the_latest_save(Collab& collab, const Path& set) {
+    const auto key = util::path_key(set);
+    const auto count = collab.note_save(key);
+    return collab.app.clock.sleep_for(quiet_time) && collab.is_latest_save(key, count);
+}
+
+void keep_as_draft(Collab& collab, const Path& folder, const std::string& project_id, const Path& set) {
+    const auto held = collab.project_lock(project_id);
+    const auto state = load_state(folder);
+    if (!state) return;
+
+    const auto queued = make_draft_locked(collab, held, folder, *state, Progress::Silent);
+    if (!queued) {
+        util::emit_error(collab.app, project_id, "draft_failed",
+                         fmt::format("Could not keep this save as a draft. {}", queued.error()));
+    } else if (*queued) {
+        collab.worker.kick();
+    }
+    if (const auto fp = known_fp(folder, set)) live_session::note_save(collab, folder, project_id, *fp);
+}
+
+}  // namespace
+
+void on_saved(Collab& collab, const Path& set, const std::optional<Json>& uids) {
+    const auto copy = writable_copy_holding(collab.app, set);
+    if (!copy) return;
+    if (!util::same_path(at(copy->folder, copy->state.set_name), set)) {
+        warn_of_other_set(collab.app, copy->state, set);
+        return;
+    }
+
+    if (uids) remember_ids(collab, copy->folder, set, *uids);
+    if (stays_the_latest_save(collab, set)) keep_as_draft(collab, copy->folder, copy->state.project_id, set);
+}
+
+}  // namespace vendarilo::collab::drafts

@@ -1,0 +1,81 @@
+#include "collab/drafts/set_notes.hpp"
+
+#include "base/json_file.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::drafts {
+namespace {
+
+using transfer::FileStamp;
+
+struct LastPack {
+    std::string set;
+    std::uint64_t size = 0;
+    std::uint64_t modified_ns = 0;
+    std::string fp;
+
+    static auto json_fields() {
+        return std::tuple{field("set", &LastPack::set), field("size", &LastPack::size),
+                          field("modifiedNs", &LastPack::modified_ns), field("fp", &LastPack::fp)};
+    }
+};
+
+struct LiveIds {
+    std::uint64_t size = 0;
+    std::uint64_t modified_ns = 0;
+    Json uids;
+
+    static auto json_fields() {
+        return std::tuple{field("size", &LiveIds::size), field("modified_ns", &LiveIds::modified_ns),
+                          field("uids", &LiveIds::uids)};
+    }
+};
+
+std::uint64_t modified_ns(FileStamp stamp) {
+    return static_cast<std::uint64_t>(stamp.modified.time_since_epoch().count());
+}
+
+template <class Note>
+bool is_about(const Note& note, FileStamp stamp) {
+    return note.size == stamp.size && note.modified_ns == modified_ns(stamp);
+}
+
+Path live_ids_file(const Path& folder) { return meta_dir(folder) / "live-ids.json"; }
+
+}  // namespace
+
+std::string name_in(const Path& folder, const Path& set) {
+    const auto inside = util::path_within(folder, set);
+    return inside ? replace_all(path_text(*inside), "\\", "/") : path_text(set);
+}
+
+Path last_pack_file(const Path& folder) { return meta_dir(folder) / "last-pack.json"; }
+
+void note_pack(const Path& folder, const Path& set, FileStamp stamp, const std::string& fp) {
+    std::ignore =
+        write_json(last_pack_file(folder), LastPack{name_in(folder, set), stamp.size, modified_ns(stamp), fp});
+}
+
+std::optional<std::string> known_fp(const Path& folder, const Path& set) {
+    const auto last = read_json<LastPack>(last_pack_file(folder));
+    const auto stamp = transfer::stamp_of(set);
+    if (!last || !stamp || last->set != name_in(folder, set) || !is_about(*last, *stamp)) return std::nullopt;
+    return last->fp;
+}
+
+void note_live_ids(const Path& folder, FileStamp stamp, const Json& uids) {
+    std::ignore = write_json(live_ids_file(folder), LiveIds{stamp.size, modified_ns(stamp), uids});
+}
+
+std::optional<Json> live_ids(const Path& folder, FileStamp stamp, std::size_t track_count) {
+    const auto ids = read_json<LiveIds>(live_ids_file(folder));
+    if (!ids || !is_about(*ids, stamp)) return std::nullopt;
+
+    const auto& tracks = member(ids->uids, "tracks");
+    const auto& returns = member(ids->uids, "returns");
+    if (!tracks.is_array() || !returns.is_array() || tracks.size() + returns.size() != track_count) return std::nullopt;
+    return std::make_optional(ids->uids);
+}
+
+}  // namespace vendarilo::collab::drafts

@@ -1,0 +1,84 @@
+#include "collab/drafts/worker_thread.hpp"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "collab/drafts/queue.hpp"
+#include "collab/drafts/uploading.hpp"
+#include "collab/store/events.hpp"
+#include "collab/store/registry.hpp"
+
+namespace vendarilo::collab::drafts {
+namespace {
+
+constexpr Duration longest_rest = 600s;
+
+/// After the first failure in a row, the second, and so on; the last repeats.
+constexpr std::array<Duration, 4> retry_delays{5s, 30s, 120s, 600s};
+
+class Uploader {
+public:
+    explicit Uploader(Collab& collab) : collab_(collab), clock_(collab.app.clock) {}
+
+    /// Visits every project that has drafts waiting, and gives the time of the next pass.
+    Instant pass() {
+        auto first_retry = Instant::max();
+        if (const auto api = Api::from_sign_in(collab_.app)) {
+            for (const auto& entry : load_registry(collab_.app)) {
+                if (entry.read_only || load_queue(entry.folder).items.empty()) continue;
+                if (clock_.now() >= retry_time(entry).value_or(Instant::min())) visit(*api, entry);
+                first_retry = std::min(first_retry, retry_time(entry).value_or(Instant::max()));
+            }
+        }
+        return std::min(first_retry, clock_.now() + longest_rest);
+    }
+
+private:
+    struct BackOff {
+        std::size_t failures = 0;
+        Instant until;
+    };
+
+    std::optional<Instant> retry_time(const Entry& entry) const {
+        const auto found = back_offs_.find(entry.project_id);
+        if (found == back_offs_.end()) return std::nullopt;
+        return found->second.until;
+    }
+
+    void visit(const Api& api, const Entry& entry) {
+        const auto held = collab_.project_lock(entry.project_id);
+        const auto stopped_before = load_queue(entry.folder).stopped;
+        const auto flushed = flush_locked(held, api, entry.folder);
+        if (!flushed && flushed.error().kind != FlushError::Kind::Refused) {
+            back_off(entry);
+            return;
+        }
+
+        back_offs_.erase(entry.project_id);
+        if (!flushed && flushed.error().message != stopped_before) {
+            util::emit_error(collab_.app, entry.project_id, "draft_refused", flushed.error().message);
+        }
+    }
+
+    void back_off(const Entry& entry) {
+        auto& [failures, until] = back_offs_[entry.project_id];
+        until = clock_.now() + retry_delays.at(std::min(failures++, retry_delays.size() - 1));
+    }
+
+    Collab& collab_;
+    Clock& clock_;
+    std::map<std::string, BackOff> back_offs_;
+};
+
+}  // namespace
+
+void start_worker(Collab& collab) {
+    collab.app.threads.spawn("the drafts worker", [&collab] {
+        Uploader uploader(collab);
+        while (collab.worker.rest_until(collab.app.clock, uploader.pass())) {
+        }
+    });
+}
+
+}  // namespace vendarilo::collab::drafts

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "collab/engine/client.hpp"
+#include "collab/live_link/live_link.hpp"
+#include "collab/state/frozen_set.hpp"
+#include "collab/state/project_locks.hpp"
+#include "collab/state/session.hpp"
+#include "collab/state/sound_book.hpp"
+#include "collab/state/worker.hpp"
+#include "host/app.hpp"
+
+namespace vendarilo::collab {
+
+/// Where the main window was before it became a side panel.
+struct PanelBounds {
+    PixelPosition position;
+    PixelSize size;
+    bool maximized = false;
+};
+
+/// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may
+/// use any member.
+///
+/// Lock order: a project's lock, then the engine's or `ACTIVE`. Inside `ACTIVE` come `BOOK`, the Live link's locks
+/// and `SETTINGS_LOCK`. Nobody holds two projects' locks.
+class Collab {
+public:
+    explicit Collab(App& application);
+
+    /// Waits for the project and takes it. A flow holds it from its first read of the project to its last write.
+    HeldProject project_lock(const std::string& project_id) { return locks_.hold(project_id); }
+
+    /// Counts a save of the set with that path key, and gives the count.
+    std::uint64_t note_save(const std::string& key);
+
+    /// Whether no save of the set has been noted since the one that got this count.
+    bool is_latest_save(const std::string& key, std::uint64_t count) const;
+
+    App& app;
+    LiveLink live;
+    engine::Client engine;
+    drafts::Worker worker;
+
+    /// Empty while the main window is not a side panel.
+    Guarded<std::optional<PanelBounds>> panel_bounds;
+
+    /// Saves are reported on threads of their own, which take turns to write live-ids.json.
+    std::mutex live_ids_lock;
+
+    /// This computer's one live session. Never held across a message, a request or an event.
+    Guarded<std::optional<live_session::Active>> ACTIVE;
+
+    /// The number of joins so far.
+    std::atomic<std::uint64_t> GENERATION = 0;
+
+    /// The set that autosave is to save as soon as it can.
+    Guarded<std::optional<Path>> OWED;
+
+    /// A sound is being prepared in Live, which must get no other key presses meanwhile.
+    std::atomic<bool> BUSY = false;
+
+    Guarded<std::optional<sounds::FrozenSet>> FROZEN;
+    Guarded<sounds::Book> BOOK;
+
+private:
+    ProjectLocks locks_;
+    Guarded<std::map<std::string, std::uint64_t>> saves_;
+};
+
+/// For temporary files. It is created by the first write into it.
+Path scratch_dir(const App& app);
+
+}  // namespace vendarilo::collab

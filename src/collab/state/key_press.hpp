@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "collab/state/collab.hpp"
+
+// Saving and freezing are not open to a Live script, so they are done with Live's keyboard shortcuts.
+namespace vendarilo::collab::autosave {
+
+/// The freeze shortcut also unfreezes.
+enum class Shortcut { Save, Freeze };
+
+/// Presses the shortcut, unless another application is in front or the user holds a modifier key or a mouse button.
+/// Answers whether it did.
+bool press_if_clear(App& app, Shortcut shortcut);
+
+/// Brings Live to the front and presses the shortcut at the first clear moment. False when none came in time.
+bool press_in_live(App& app, Shortcut shortcut, Duration timeout);
+
+/// Has autosave save that set as soon as it can; nothing takes the request back.
+void set_owed(Collab& collab, std::optional<Path> set);
+
+}  // namespace vendarilo::collab::autosave
