@@ -11,6 +11,8 @@ Path state_file(const Path& folder) { return meta_dir(folder) / "state.json"; }
 
 }  // namespace
 
+Path LocalCopy::set() const { return at(folder, state.set_name); }
+
 Result<State> load_state(const Path& folder) { return TRY(read_json<State>(state_file(folder))); }
 
 Result<> save_state(const Path& folder, const State& state) { return write_json(state_file(folder), state); }

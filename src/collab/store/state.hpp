@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json_fields.hpp"
 #include "base/path.hpp"
 #include "base/result.hpp"
 
 namespace vendarilo::collab {
+
+inline constexpr std::string_view listener_role = "listener";
 
 /// What a local copy knows about itself, in .vendarilo/state.json. Its paths are relative to the project folder and
 /// are resolved with `at`.
@@ -54,7 +57,7 @@ struct State {
                           field("mainSetName", &State::main_set_name).omit_empty()};
     }
 
-    bool listens_only() const { return read_only || role == "listener"; }
+    bool listens_only() const { return read_only || role == listener_role; }
 
     /// The name under which the set goes to the service.
     const std::string& project_set_name() const { return main_set_name ? *main_set_name : set_name; }
@@ -69,6 +72,9 @@ struct State {
 struct LocalCopy {
     Path folder;
     State state;
+
+    /// The project's set file.
+    Path set() const;
 };
 
 Result<State> load_state(const Path& folder);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/path.hpp"
+#include "base/result.hpp"
+
+namespace vendarilo::collab::flows {
+
+/// A project folder in the making. This object created it, so nobody else's files are in it, and unless `keep` is
+/// called it goes with the object.
+class [[nodiscard]] NewFolder {
+public:
+    /// Takes the first free name for the project under `root`, and creates the metadata folders.
+    static Result<NewFolder> claim(const Path& root, std::string_view project_name);
+
+    NewFolder(NewFolder&& other) noexcept;
+    NewFolder& operator=(NewFolder&&) = delete;
+    ~NewFolder();
+
+    const Path& path() const { return path_; }
+    void keep() { owned_ = false; }
+
+private:
+    explicit NewFolder(Path path) : path_(std::move(path)) {}
+
+    Path path_;
+    bool owned_ = true;
+};
+
+}  // namespace vendarilo::collab::flows
