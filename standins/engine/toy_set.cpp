@@ -29,7 +29,13 @@ Result<ToySet> ToySet::read(const Path& path) {
     return set;
 }
 
-Result<> ToySet::write(const Path& path) const { return write_atomic(path, text()); }
+Result<> ToySet::write(const Path& path) const {
+    TRY(write_atomic(path, text()));
+    // File systems date files by a coarse tick, and a test can save twice within one, which no musician does.
+    std::error_code ignored;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ignored);
+    return {};
+}
 
 std::string ToySet::text() const { return serialize(*this, JsonStyle::Pretty).value_or(json_text(*this)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     void set_wanted(bool wanted);
 
+    /// For the next connection.
+    void set_port(std::uint16_t port) { port_ = port; }
+
     /// Sends `fields` as a message of this type. Without a connection it is lost.
     void send(std::string_view type, Json fields = Json::object());
 
@@ -44,7 +48,7 @@ private:
     void keep_connected();
     void serve(const File& socket);
 
-    std::uint16_t port_;
+    std::atomic<std::uint16_t> port_;
     Handlers handlers_;
     Monitor<Line> line_;
     Guarded<std::vector<Json>> received_;

@@ -66,4 +66,16 @@ void Computer::stop() {
     app.threads.join_all();
 }
 
+void Computer::start_again() {
+    while (!owned_.empty()) owned_.pop_back();
+    app.LAST.exchange(std::nullopt);
+
+    // A clock that has stopped stays so, and the application refers to these two, so new ones take their places.
+    for (auto* const each : {&clock, &network_clock}) {
+        const auto later = each->wall_time() + 1min;
+        std::destroy_at(each);
+        std::construct_at(each)->set_wall_time(later);
+    }
+}
+
 }  // namespace vendarilo::test

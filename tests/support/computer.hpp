@@ -73,6 +73,9 @@ public:
     /// Stops both clocks and waits for every thread.
     void stop();
 
+    /// After `stop`: the application's next run begins, a minute later. What the last run owned is gone.
+    void start_again();
+
 private:
     std::vector<std::shared_ptr<void>> owned_;
 };

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "collab/drafts/queue.hpp"
+#include "collab/service/api.hpp"
+#include "collab/state/collab.hpp"
+#include "collab/store/state.hpp"
+#include "standins/engine/engine_control.hpp"
+#include "standins/live/live.hpp"
+#include "standins/service/service.hpp"
+#include "tests/support/computer.hpp"
+
+namespace vendarilo::test {
+
+/// One person at work: a computer that is signed in to the stand-in service, with the stand-in Live in front,
+/// connected to the application and hearing its key presses.
+///
+/// The link is wired as in the application. The drafts worker and the status poll run only when a test starts them,
+/// so nothing reaches the service behind a test's back.
+class Musician : public Computer {
+    // These come first, since the link that `live` connects to is started with them.
+    standin::Service& service_;
+    const std::string& project_;
+    std::atomic<int> saves_reported_ = 0;
+    std::atomic<int> saves_handled_ = 0;
+
+public:
+    /// "ann" is ann@example.com. The members that speak of "the project" mean the one whose id `project` holds when
+    /// they are called.
+    Musician(standin::Service& service, const std::string& project, const std::string& name);
+    ~Musician();
+
+    const std::string email;
+    collab::Collab collab{app};
+    standin::EngineControl engine{home.path()};
+    standin::Live live;
+
+    /// Lays down a copy of the project's head without running any flow, and opens its set in Live.
+    void receive_copy();
+
+    /// Saves in Live and lets the quiet time pass: when it returns, the save's draft is queued.
+    void save();
+
+    /// Edits or adds a track first.
+    void save(std::string_view track, std::string notes);
+
+    /// Lets the quiet time pass for the saves that have been reported so far, and waits for their drafts.
+    void settle_saves();
+
+    /// Uploads the queued drafts, as the worker would.
+    Result<> upload_drafts();
+
+    /// Runs a flow to its end, letting the waits between the tries of a transfer pass at once.
+    template <class Flow>
+    auto run(Flow flow) {
+        return skipping_waits(10s, std::move(flow));
+    }
+
+    /// Quits the application and starts it again a minute later. Live stays as it is, and connects again.
+    void restart();
+
+    // The project's copy, as it is on disk now.
+    Path folder();
+    collab::State state();
+    collab::drafts::Queue queue();
+    Path set_path();
+    standin::ToySet set();
+
+    collab::Api api();
+
+    /// What the page has been told so far: each error as "code: message", and the steps of progress without repeats.
+    std::vector<std::string> errors();
+    std::vector<std::string> steps();
+
+private:
+    std::uint16_t listen();
+    void put_live_in_front();
+};
+
+}  // namespace vendarilo::test

@@ -1,0 +1,38 @@
+#include "tests/collab/support/studio.hpp"
+
+namespace vendarilo::test {
+
+standin::ToySet Studio::song() {
+    return {.tracks = {{"Bass", "C G"}, {.name = "Drums", .notes = "four", .samples = {"Samples/kick.wav"}}}};
+}
+
+Studio::Files Studio::song_files() { return {{"Samples/kick.wav", "the kick"}}; }
+
+void Studio::start_project(const standin::ToySet& set, const Files& files) {
+    seed_project(set, files);
+    ann.receive_copy();
+    bob.receive_copy();
+}
+
+void Studio::seed_project(const standin::ToySet& set, const Files& files, standin::Role bobs_role) {
+    project = service.add_project(ann.email, "Demo");
+    service.add_member(project, bob.email, bobs_role);
+    seed_version(ann, set, files);
+}
+
+standin::Version Studio::seed_version(const Musician& author, const standin::ToySet& set, const Files& files) {
+    return service.add_version(project, author.email,
+                               {.set = set.text(), .files = files, .live_release = set.release()});
+}
+
+standin::Version Studio::head() const { return must(service.project(project).head()); }
+
+std::vector<standin::Version> Studio::posted_drafts() const {
+    return service.project(project).versions_of_kind("draft");
+}
+
+standin::ToySet Studio::set_of(const standin::Version& version) const {
+    return must(parse_as<standin::ToySet>(service.project(project).set_of(version)));
+}
+
+}  // namespace vendarilo::test
