@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,11 @@
 #ifdef __APPLE__
 #include <crt_externs.h>
 #include <mach-o/dyld.h>
+#include <sys/sysctl.h>
+#else
+#include <link.h>
+
+#include "base/files.hpp"
 #endif
 
 namespace vendarilo::posix {
@@ -52,6 +58,25 @@ IoResult<Pipe> make_pipe() {
 
 short inherit_standard_streams_only(posix_spawn_file_actions_t& /*actions*/) { return POSIX_SPAWN_CLOEXEC_DEFAULT; }
 
+IoResult<> exchange_paths(const Path& a, const Path& b) {
+    if (::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) != 0) return io_failure();
+    return {};
+}
+
+std::vector<LoadedImage> loaded_images() {
+    std::vector<LoadedImage> images;
+    for (std::uint32_t index = 0; const char* const name = _dyld_get_image_name(index); ++index) {
+        images.push_back({name, reinterpret_cast<std::uintptr_t>(_dyld_get_image_header(index))});
+    }
+    return images;
+}
+
+std::string hardware_model() {
+    std::array<char, 128> model{};
+    auto size = model.size() - 1;
+    return ::sysctlbyname("hw.model", model.data(), &size, nullptr, 0) == 0 ? model.data() : "";
+}
+
 IoResult<Path> executable_path() {
     std::array<char, PATH_MAX> path{};
     auto size = static_cast<std::uint32_t>(path.size());
@@ -80,6 +105,25 @@ short inherit_standard_streams_only(posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     return 0;
 }
+
+IoResult<> exchange_paths(const Path& a, const Path& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return io_failure();
+    return {};
+}
+
+std::vector<LoadedImage> loaded_images() {
+    std::vector<LoadedImage> images;
+    const auto add = [](dl_phdr_info* image, std::size_t /*size*/, void* list) {
+        static_cast<std::vector<LoadedImage>*>(list)->push_back({image->dlpi_name, image->dlpi_addr});
+        return 0;
+    };
+    ::dl_iterate_phdr(add, &images);
+    // The program itself comes first, and without a name.
+    if (!images.empty()) images.front().file = executable_path().value_or("");
+    return images;
+}
+
+std::string hardware_model() { return std::string(trim(files::read("/sys/class/dmi/id/product_name").value_or(""))); }
 
 IoResult<Path> executable_path() { return resolved("/proc/self/exe"); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,6 +30,20 @@ IoResult<Pipe> make_pipe();
 /// Keeps every descriptor but the standard three from a child. Call it after the other actions were added; it gives
 /// the spawn flags that must be set too.
 short inherit_standard_streams_only(posix_spawn_file_actions_t& actions);
+
+/// Swaps two items in one step: at no moment is either path missing.
+IoResult<> exchange_paths(const Path& a, const Path& b);
+
+/// The program and the libraries that are loaded into this process.
+struct LoadedImage {
+    Path file;
+    std::uintptr_t address = 0;
+};
+
+std::vector<LoadedImage> loaded_images();
+
+/// The maker's name for this kind of computer, such as "Mac14,2"; empty when it is not known.
+std::string hardware_model();
 
 /// The running program's file.
 IoResult<Path> executable_path();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace vendarilo::updater {
+
+/// Checks a signature in the minisign format, over the data itself or over its BLAKE2b digest, and gives the trusted
+/// comment, which is signed too. `key_file` and `signature_file` are the texts of the .pub and the .minisig file.
+Result<std::string> verify_minisign(std::string_view key_file, std::string_view signature_file, std::string_view data);
+
+}  // namespace vendarilo::updater

@@ -1,0 +1,127 @@
+#include "shell/updater/unpack.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+
+#include "base/atomic_file.hpp"
+#include "base/file.hpp"
+#include "base/files.hpp"
+
+namespace vendarilo::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+Failure<std::string> damaged() { return fail("The package is damaged."); }
+
+Failure<std::string> leads_outside(const Path& entry) {
+    return fail("The package's entry {} leads outside the application.", path_text(entry));
+}
+
+Path path_or_empty(const char* text) { return text ? text : ""; }
+
+/// Asks the file system, because links can make a path mean something else than it reads.
+bool resolves_within(const Path& path, const Path& folder) {
+    std::error_code error;
+    const auto real_folder = fs::canonical(folder, error);
+    const auto real = error ? Path() : fs::canonical(path, error);
+    if (error) return false;
+    return std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end()).first == real_folder.end();
+}
+
+class Unpacker {
+public:
+    explicit Unpacker(Path folder) : folder_(std::move(folder)) {}
+
+    Result<Path> unpack(std::string_view package) {
+        if (!archive_) return damaged();
+        archive_read_support_filter_gzip(archive_.get());
+        archive_read_support_format_tar(archive_.get());
+        if (archive_read_open_memory(archive_.get(), package.data(), package.size()) != ARCHIVE_OK) return damaged();
+
+        archive_entry* entry = nullptr;
+        for (int status = 0; (status = archive_read_next_header(archive_.get(), &entry)) != ARCHIVE_EOF;) {
+            if (status < ARCHIVE_WARN) return damaged();
+            TRY(take(entry));
+        }
+        if (bundle_name_.empty()) return damaged();
+        TRY(make_links());
+        return folder_ / bundle_name_;
+    }
+
+private:
+    struct Link {
+        Path name;
+        Path target;
+    };
+
+    Result<> take(archive_entry* entry) {
+        const auto name = path_or_empty(archive_entry_pathname(entry));
+        TRY(check_name(name));
+        if (archive_entry_hardlink(entry)) return damaged();
+
+        const auto kind = archive_entry_filetype(entry);
+        TRY(ensure_folder(folder_ / (kind == AE_IFDIR ? name : name.parent_path())));
+        if (kind == AE_IFREG) return write_file(folder_ / name, archive_entry_perm(entry) & 0755);
+        if (kind == AE_IFLNK) links_.push_back({name, path_or_empty(archive_entry_symlink(entry))});
+        if (kind != AE_IFLNK && kind != AE_IFDIR) return damaged();
+        return {};
+    }
+
+    Result<> check_name(const Path& name) {
+        if (name.empty()) return damaged();
+        if (bundle_name_.empty()) bundle_name_ = *name.begin();
+        if (bundle_name_.extension() != ".app" || *name.begin() != bundle_name_ ||
+            std::find(name.begin(), name.end(), "..") != name.end()) {
+            return leads_outside(name);
+        }
+        return {};
+    }
+
+    Result<> write_file(const Path& path, unsigned mode) {
+        auto file = File::open_with(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (!file) return could_not_write(path, file.error());
+
+        std::string buffer(std::size_t{256} * 1024, '\0');
+        while (const auto count = archive_read_data(archive_.get(), buffer.data(), buffer.size())) {
+            if (count < 0) return damaged();
+            const auto written = file->write_all({buffer.data(), static_cast<std::size_t>(count)});
+            if (!written) return could_not_write(path, written.error());
+        }
+        if (const auto synced = file->sync(); !synced) return could_not_write(path, synced.error());
+        return {};
+    }
+
+    /// Links come last, when every folder exists: a link cannot take a folder's name, so nothing goes through one.
+    Result<> make_links() const {
+        for (const auto& [name, target] : links_) {
+            // An absolute link, or one that climbs out and back in, would break once the bundle is moved.
+            const auto place = (name.parent_path() / target).lexically_normal();
+            if (name == bundle_name_ || place.empty() || *place.begin() != bundle_name_) return leads_outside(name);
+
+            std::error_code error;
+            fs::create_symlink(target, folder_ / name, error);
+            if (error) return could_not_write(folder_ / name, io_failure(error.value()).error);
+        }
+        for (const auto& link : links_) {
+            if (!resolves_within(folder_ / link.name, folder_ / bundle_name_)) return leads_outside(link.name);
+        }
+        return {};
+    }
+
+    std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), &archive_read_free};
+    Path folder_;
+    Path bundle_name_;
+    std::vector<Link> links_;
+};
+
+}  // namespace
+
+Result<Path> unpack_bundle(std::string_view package, const Path& folder) { return Unpacker(folder).unpack(package); }
+
+}  // namespace vendarilo::updater
