@@ -23,7 +23,8 @@ Regex::Regex(std::string_view pattern) : code_(nullptr, &pcre2_code_free) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     code_.reset(pcre2_compile(units(pattern), pattern.size(), PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr));
-    if (!code_) throw std::invalid_argument(fmt::format("{} at {} of the pattern {}", describe(error), offset, pattern));
+    if (!code_)
+        throw std::invalid_argument(fmt::format("{} at {} of the pattern {}", describe(error), offset, pattern));
 }
 
 Result<std::string> Regex::replace_all(std::string_view text, std::string_view replacement) const {
@@ -34,9 +35,9 @@ Result<std::string> Regex::replace_all(std::string_view text, std::string_view r
     // When the buffer is too small, the first try tells the size for the second.
     for (int tries = 0; tries < 2 && outcome == PCRE2_ERROR_NOMEMORY; ++tries) {
         replaced.resize(size);
-        outcome = pcre2_substitute(code_.get(), units(text), text.size(), 0, options, nullptr, nullptr,
-                                   units(replacement), replacement.size(),
-                                   reinterpret_cast<PCRE2_UCHAR*>(replaced.data()), &size);
+        outcome =
+            pcre2_substitute(code_.get(), units(text), text.size(), 0, options, nullptr, nullptr, units(replacement),
+                             replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(replaced.data()), &size);
     }
     if (outcome < 0) return fail(describe(outcome));
     replaced.resize(size);

@@ -79,7 +79,9 @@ Result<> set_autostart(App& app, bool on) {
 }
 
 Result<> set_crash_reports(Shell& shell, bool on) {
-    return update_settings(shell.app, [&](Settings& settings) { settings.crash_reports = on; });
+    TRY(update_settings(shell.app, [&](Settings& settings) { settings.crash_reports = on; }));
+    shell.monitoring.set_enabled(on);
+    return {};
 }
 
 }  // namespace
@@ -89,6 +91,7 @@ void add_computer_commands(Shell& shell) {
     router.sync("desktop_info", [&] { return desktop_info(shell); });
     router.async("choose_location", [&] { return choose_location(shell.app); });
     router.sync("set_autostart", takes(arg::flag("on")), [&](bool on) { return set_autostart(shell.app, on); });
+    router.sync("check_for_updates", [&] { shell.updater.check_now(); });
     router.sync("set_crash_reports", takes(arg::flag("on")), [&](bool on) { return set_crash_reports(shell, on); });
 }
 

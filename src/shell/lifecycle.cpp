@@ -5,6 +5,7 @@
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
 #include "shell/deep_link.hpp"
+#include "shell/shell.hpp"
 #include "shell/window.hpp"
 
 namespace vendarilo {
@@ -38,10 +39,14 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
 
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
     if (signed_in) match_login_item(app, settings.autostart);
+    shell.updater.spawn();
     return {};
 }
 
-void run_exit_steps(Shell& shell) { stop_services(shell); }
+void run_exit_steps(Shell& shell) {
+    stop_services(shell);
+    shell.monitoring.flush();
+}
 
 void quit(Shell& shell) {
     shell.app.threads.spawn("quitting", [&shell] {

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell.hpp"
+#include "base/result.hpp"
 
 // What starts and what stops, in which order.
 namespace vendarilo {
+
+struct Shell;
 
 /// Opens the main window and starts the services. Once, on the main thread; a failure ends the application.
 Result<> setup(Shell& shell, const std::vector<std::string>& launch_links);

@@ -50,6 +50,7 @@ Result<> run_to_end(Shell& shell) {
     if (!claim) return fail("error while building Vendarilo: {}", claim.error());
     if (claim == Instance::Claim::HandedOver) return {};
 
+    shell.monitoring.init();
     if (const auto ran = run_event_loop(shell); !ran) return fail("could not start: {}", ran.error());
     if (!shell.relaunches) return {};
     if (const auto again = relaunch(shell.app); !again) return fail("could not start again: {}", again.error());

@@ -4,8 +4,11 @@
 
 #include "host/app.hpp"
 #include "host/platform.hpp"
+#include "shell/lifecycle.hpp"
+#include "shell/monitoring/monitoring.hpp"
 #include "shell/page_channel.hpp"
 #include "shell/router.hpp"
+#include "shell/updater/updater.hpp"
 
 namespace vendarilo {
 
@@ -17,6 +20,8 @@ struct Shell {
     PageChannel& page;
 
     Router router{app.threads};
+    monitoring::Monitoring monitoring{app};
+    updater::Updater updater{app, [this] { restart(*this); }};
 
     /// The application starts again once it has ended.
     std::atomic<bool> relaunches = false;

@@ -10,7 +10,9 @@
 namespace vendarilo::test {
 
 /// Outside the unnamed namespace, so that a stack trace can name it.
-[[gnu::noinline]] void throw_about_a_set() { throw std::out_of_range("no track in /Users/ana/Song.als for ana@example.com"); }
+[[gnu::noinline]] void throw_about_a_set() {
+    throw std::out_of_range("no track in /Users/ana/Song.als for ana@example.com");
+}
 
 namespace {
 

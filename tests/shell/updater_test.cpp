@@ -52,15 +52,17 @@ std::string tar_gz(const std::vector<ArchiveEntry>& entries) {
 }
 
 TEST(SemanticVersion, IsOrderedByPrecedence) {
-    const std::vector<std::string> ascending{"0.5.7",        "0.5.10",           "1.0.0-2",    "1.0.0-10",  "1.0.0-alpha",
-                                             "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-rc-1", "1.0.0"};
+    const std::vector<std::string> ascending{"0.5.7",       "0.5.10",        "1.0.0-2",          "1.0.0-10",
+                                             "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-rc-1",
+                                             "1.0.0"};
     for (std::size_t a = 0; a < ascending.size(); ++a) {
         for (std::size_t b = 0; b < ascending.size(); ++b) {
             EXPECT_EQ(must(Version::parse(ascending[a])) <=> must(Version::parse(ascending[b] + "+build-7")), a <=> b)
                 << ascending[a] << " against " << ascending[b];
         }
     }
-    for (const auto* const text : {"", "1.0", "1.0.0.0", "v1.0.0", "1.01.0", "1.0.0-", "1.0.0-01", "1.0.0+", "1.0.0-a b"}) {
+    for (const auto* const text :
+         {"", "1.0", "1.0.0.0", "v1.0.0", "1.01.0", "1.0.0-", "1.0.0-01", "1.0.0+", "1.0.0-a b"}) {
         EXPECT_FALSE(Version::parse(text)) << text;
     }
 }
@@ -171,8 +173,10 @@ TEST_F(Updates, WithABadPackageLeaveTheOldApplicationWhole) {
         {tar_gz({new_program, {outside, "x"}}), "leads outside"},
         {tar_gz({new_program, {"Other.app/planted", "x"}}), "leads outside"},
         {tar_gz({new_program, link("Vendarilo.app/out", computer.home.path())}), "leads outside"},
-        {tar_gz({new_program, link("Vendarilo.app/a/up", ".."), link("Vendarilo.app/out", "a/up/..")}), "leads outside"},
-        {tar_gz({link("Vendarilo.app/in", "Contents"), {"Vendarilo.app/in/planted", "x"}, new_program}), "Could not write"},
+        {tar_gz({new_program, link("Vendarilo.app/a/up", ".."), link("Vendarilo.app/out", "a/up/..")}),
+         "leads outside"},
+        {tar_gz({link("Vendarilo.app/in", "Contents"), {"Vendarilo.app/in/planted", "x"}, new_program}),
+         "Could not write"},
         {tar_gz({new_program, {"Vendarilo.app/pipe", "", AE_IFIFO}}), "damaged"},
         {tar_gz({new_program}).substr(0, 60), "damaged"},
         {tar_gz({{"Vendarilo.app/Contents/Info.plist", ""}}), "does not hold the application"},

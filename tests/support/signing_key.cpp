@@ -21,7 +21,8 @@ std::string SigningKey::update_key() const { return base64(content_of(folder_ / 
 
 std::string SigningKey::sign(std::string_view data, const std::string& trusted_comment, Form form) const {
     put_file(folder_ / "data", data);
-    minisign({form == Form::Legacy ? "-Sl" : "-S", "-s", folder_ / "secret", "-t", trusted_comment, "-m", folder_ / "data"});
+    minisign(
+        {form == Form::Legacy ? "-Sl" : "-S", "-s", folder_ / "secret", "-t", trusted_comment, "-m", folder_ / "data"});
     return content_of(folder_ / "data.minisig");
 }
 

@@ -50,12 +50,12 @@ void Sender::deliver_forever() {
     const auto authorization = fmt::format("Sentry sentry_version=7, sentry_key={}, sentry_client=vendarilo-desktop/{}",
                                            destination_.public_key, app_.config.version);
     while (auto body = take_next()) {
-        std::ignore = http::Client(app_.network_clock, {.total = 30s})
-                          .send({.method = "POST",
-                                 .url = destination_.envelope_url,
-                                 .headers = {{"Content-Type", "application/x-sentry-envelope"},
-                                             {"X-Sentry-Auth", authorization}},
-                                 .body = std::move(*body)});
+        std::ignore =
+            http::Client(app_.network_clock, {.total = 30s})
+                .send({.method = "POST",
+                       .url = destination_.envelope_url,
+                       .headers = {{"Content-Type", "application/x-sentry-envelope"}, {"X-Sentry-Auth", authorization}},
+                       .body = std::move(*body)});
         queue_.update([](Queue& queue) { queue.delivering = false; });
     }
 }

@@ -15,8 +15,9 @@ constexpr const char* dialog_title = "Update Vendarilo";
 MessageDialog ready_to_install(const Release& release) {
     return {
         .title = dialog_title,
-        .text = fmt::format("Vendarilo {} is ready to install. The drive disconnects for a moment while the app restarts.",
-                            release.version),
+        .text =
+            fmt::format("Vendarilo {} is ready to install. The drive disconnects for a moment while the app restarts.",
+                        release.version),
         .confirm_label = "Restart now",
         .cancel_label = "Later",
     };
@@ -70,8 +71,9 @@ Updater::Outcome Updater::offer(const Release& release, bool manual) {
 
     const auto package = download_package(app_, release);
     if (!package && manual) {
-        tell(Warning, fmt::format("Vendarilo {} could not be downloaded. Check your internet connection, then try again.",
-                                  release.version));
+        tell(Warning,
+             fmt::format("Vendarilo {} could not be downloaded. Check your internet connection, then try again.",
+                         release.version));
     }
     if (!package || !app_.dialogs.show_message(ready_to_install(release))) return Outcome::Unchanged;
 
