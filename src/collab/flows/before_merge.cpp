@@ -1,0 +1,84 @@
+#include "collab/flows/before_merge.hpp"
+
+#include <algorithm>
+
+#include "base/files.hpp"
+#include "base/json_file.hpp"
+#include "collab/store/carried.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/kept.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+constexpr std::string_view manifest_ending = ".base-manifest.json";
+constexpr std::string_view undone_ending = ".undone.json";
+
+bool is_live_record(const Path& path) {
+    const auto& name = path.native();
+    return name.ends_with(".json") && !name.ends_with(manifest_ending) && !name.ends_with(undone_ending);
+}
+
+/// Only a file that is certainly not there counts as absent.
+bool is_absent(const Path& path) {
+    const auto info = files::link_info(path);
+    return !info && info.error().missing();
+}
+
+}  // namespace
+
+MergeSnapshot::MergeSnapshot(Path folder, Path record_file, BeforeMerge record)
+    : folder_(std::move(folder)), record_file_(std::move(record_file)), record_(std::move(record)) {}
+
+Result<MergeSnapshot> MergeSnapshot::take(App& app, const LocalCopy& copy, const std::string& merge_id) {
+    const auto& folder = copy.folder;
+    const auto stamp = util::new_stamp(app);
+    const auto named = [&](std::string_view ending) {
+        return fmt::format("{}/before-merge/{}{}", meta_name, stamp, ending);
+    };
+    const BeforeMerge record{.state = copy.state,
+                             .merge_id = merge_id,
+                             .set = named(".als"),
+                             .base = named(".base.als"),
+                             .base_manifest = named(manifest_ending)};
+    MergeSnapshot snapshot(folder, at(folder, named(".json")), record);
+
+    TRY(copy_atomic(copy.set(), at(folder, record.set)));
+    TRY(copy_atomic(base_set_file(folder), at(folder, record.base)));
+    TRY(copy_atomic(base_manifest_file(folder), at(folder, record.base_manifest)));
+    if (!is_absent(carried::file(folder))) TRY(copy_atomic(carried::file(folder), snapshot.carried_copy()));
+    kept::note(folder, stamp, "merge", copy.state.set_name);
+    return snapshot;
+}
+
+Result<MergeSnapshot> MergeSnapshot::latest(const Path& folder) {
+    const auto entries = files::list(before_merge_dir(folder)).value_or(std::vector<Path>());
+    const auto newest = std::find_if(entries.rbegin(), entries.rend(), is_live_record);
+    if (newest == entries.rend()) return fail("There is no earlier set to go back to.");
+    return MergeSnapshot(folder, *newest, TRY(read_json<BeforeMerge>(*newest)));
+}
+
+Result<> MergeSnapshot::save(std::optional<std::string> new_set) {
+    record_.new_set = std::move(new_set);
+    return write_json(record_file_, record_);
+}
+
+Result<> MergeSnapshot::restore_base() const {
+    TRY(copy_atomic(at(folder_, record_.base), base_set_file(folder_)));
+    return copy_atomic(at(folder_, record_.base_manifest), base_manifest_file(folder_));
+}
+
+Result<> MergeSnapshot::restore_carried() const {
+    if (!is_absent(carried_copy())) return copy_atomic(carried_copy(), carried::file(folder_));
+    carried::clear(folder_);
+    return {};
+}
+
+void MergeSnapshot::mark_undone() const {
+    std::ignore = files::rename(record_file_, with_ending(record_file_, undone_ending));
+}
+
+Path MergeSnapshot::carried_copy() const { return Path(record_file_).replace_extension(".carried"); }
+
+}  // namespace vendarilo::collab::flows

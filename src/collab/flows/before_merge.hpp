@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "collab/store/state.hpp"
+#include "host/app.hpp"
+
+// The snapshots from which a merge is undone. Their files share a stamp, and the set's is also a kept copy.
+namespace vendarilo::collab::flows {
+
+struct BeforeMerge {
+    State state;
+    std::string merge_id;
+
+    // The snapshot's files, relative to the project folder.
+    std::string set;
+    std::string base;
+    std::string base_manifest;
+
+    /// The name that the merge gave the new set; nothing when it wrote over the old one.
+    std::optional<std::string> new_set;
+
+    static auto json_fields() {
+        return std::tuple{field("state", &BeforeMerge::state),
+                          field("mergeId", &BeforeMerge::merge_id),
+                          field("set", &BeforeMerge::set),
+                          field("base", &BeforeMerge::base),
+                          field("baseManifest", &BeforeMerge::base_manifest),
+                          field("newSet", &BeforeMerge::new_set)};
+    }
+};
+
+class MergeSnapshot {
+public:
+    /// Copies all that a merge replaces. There is nothing to undo until `save` has been called.
+    static Result<MergeSnapshot> take(App& app, const LocalCopy& copy, const std::string& merge_id);
+
+    /// The newest one that has not been undone.
+    static Result<MergeSnapshot> latest(const Path& folder);
+
+    const BeforeMerge& record() const { return record_; }
+
+    Result<> save(std::optional<std::string> new_set);
+
+    /// Puts back the base's set and manifest.
+    Result<> restore_base() const;
+
+    /// Puts back the list of carried plug-in data, or removes the present one when there was none.
+    Result<> restore_carried() const;
+
+    /// A failure is ignored: undoing the same merge again does no harm.
+    void mark_undone() const;
+
+private:
+    MergeSnapshot(Path folder, Path record_file, BeforeMerge record);
+
+    Path carried_copy() const;
+
+    Path folder_;
+    Path record_file_;
+    BeforeMerge record_;
+};
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,133 @@
+#include "collab/flows/get_changes.hpp"
+
+#include "base/digest.hpp"
+#include "base/files.hpp"
+#include "base/json_file.hpp"
+#include "base/scope_exit.hpp"
+#include "collab/drafts/uploading.hpp"
+#include "collab/flows/apply.hpp"
+#include "collab/flows/fetch.hpp"
+#include "collab/flows/local.hpp"
+#include "collab/flows/open.hpp"
+#include "collab/flows/place_set.hpp"
+#include "collab/flows/requests.hpp"
+#include "collab/store/carried.hpp"
+#include "collab/store/events.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/kept.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+/// The local side of a merge.
+struct Mine {
+    std::string id;
+    Path set;
+    std::optional<std::string> known_fp;
+};
+
+Mine local_side(const LocalCopy& copy) {
+    const auto& state = copy.state;
+    const auto id = state.last_draft_id.value_or(state.base_version_id);
+    if (state.last_draft_packed) {
+        const auto packed = at(copy.folder, *state.last_draft_packed);
+        if (files::is_file(packed)) return {id, packed, state.last_draft_fp};
+    }
+    return {id, copy.set(), std::nullopt};
+}
+
+/// Local files that differ from the head's are set aside, not overwritten. Gives the head's links.
+Result<api::Download> fetch_head_files(const Api& api, const LocalCopy& copy, const api::Head& head) {
+    auto links = TRY(download_links(api, copy.state.project_id, head.id));
+    const auto aside = before_merge_dir(copy.folder) / fmt::format("{}-files", util::new_stamp(api.app()));
+    TRY(fetch_files(api.app(), copy.state.project_id, copy.folder, links.files, aside));
+    return links;
+}
+
+/// Fills the merge folder, or leaves none.
+Result<Plan> prepare(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head,
+                     const MergeFolder& merge) {
+    const auto& project_id = copy.state.project_id;
+    const auto mine = local_side(copy);
+    const auto base_id = TRY(merge_base(api, project_id, mine.id, head.id));
+    TRY(merge.create());
+    ScopeExit abandon([&] { merge.remove(); });
+
+    const auto links = TRY(fetch_head_files(api, copy, head));
+    TRY(fetch_head(api, project_id, head.id, links, merge));
+    TRY(fetch_version_set(api, project_id, base_id, merge.base_set()));
+    TRY(copy_atomic(mine.set, merge.mine_set()));
+    auto mine_fp = mine.known_fp;
+    if (!mine_fp) mine_fp = TRY(collab.engine.fingerprint(merge.mine_set())).set_fp;
+
+    Plan plan{.kind = std::string(Plan::for_changes),
+              .base_id = base_id,
+              .head_id = head.id,
+              .head_number = head.number,
+              .their_name = head.author.name,
+              .state_base = copy.state.base_version_id,
+              .mine_id = mine.id,
+              .mine_fp = mine_fp};
+    TRY(write_json(merge.plan_file(), plan));
+    abandon.dismiss();
+    return plan;
+}
+
+Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api, const LocalCopy& copy,
+                        const api::Head& head) {
+    const MergeFolder merge{copy.folder, random_id()};
+    const auto plan = TRY(prepare(collab, api, copy, head, merge));
+    const auto base_fp = TRY(collab.engine.fingerprint(merge.base_set())).set_fp;
+    if (plan.mine_fp != base_fp) return run_get_changes_merge(collab, held, api, merge, plan);
+
+    const auto line = fmt::format("Your copy had no changes of its own, so it now matches version {}.", head.number);
+    return apply(collab, held, api, merge, plan, merge.head_set(), {line});
+}
+
+Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
+    const auto links = TRY(fetch_head_files(api, copy, head));
+    TRY(fetch_set(collab.app, links, base_set_file(copy.folder)));
+    TRY(kept::keep(collab.app, copy.folder, copy.set(), "refresh"));
+    carried::clear(copy.folder);
+
+    LocalCopy refreshed{copy.folder, TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number))};
+    refreshed.state.base_version_id = head.id;
+    refreshed.state.base_number = head.number;
+    TRY(save_state(copy.folder, refreshed.state));
+    TRY(open_written_set(collab, copy.state.project_id, refreshed.set()));
+    return changed_answer(refreshed.state, {});
+}
+
+}  // namespace
+
+Result<Json> get_changes(Collab& collab, const std::string& project_id) {
+    auto copy = TRY(existing_copy(collab, project_id));
+    const bool read_only = copy.state.listens_only();
+    const auto api = TRY(Api::from_sign_in(collab.app));
+    const auto held = collab.project_lock(project_id);
+
+    if (!read_only) TRY(drafts::catch_up_locked(collab, held, api, copy.folder));
+    copy.state = TRY(load_state(copy.folder));
+    const auto head = TRY(status(api, project_id)).head;
+    if (!head || head->id == copy.state.base_version_id) return Json{{"upToDate", true}};
+    return read_only ? replace_with(collab, api, copy, *head) : merge_with(collab, held, api, copy, *head);
+}
+
+Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge,
+                                   const Plan& plan, const std::optional<Path>& choices) {
+    if (const auto state = load_state(merge.project_folder)) {
+        util::emit_progress(collab.app, state->project_id, "merging");
+    }
+    const engine::Sides sides{.base = merge.base_set(), .mine = merge.mine_set(), .theirs = merge.head_set()};
+    const auto answer = TRY(collab.engine.merge(sides, merge.merged_set(), plan.their_name, choices));
+
+    if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
+        return apply(collab, held, api, merge, plan, merge.merged_set(), merged->lines);
+    }
+    if (const auto* const question = answer.as<engine::Merge::NeedsChoice>()) return conflicts_answer(merge, *question);
+    merge.remove();
+    return fail(merge_failed(answer));
+}
+
+}  // namespace vendarilo::collab::flows

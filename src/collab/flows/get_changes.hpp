@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "collab/flows/merge_folder.hpp"
+#include "collab/state/collab.hpp"
+
+namespace vendarilo::collab::flows {
+
+/// Brings the project's head into the local copy and opens the result in Live. A writable copy is merged with it; a
+/// read-only copy is replaced, and its old set kept. Answers {upToDate}, {lines, number, setName}, or
+/// {mergeId, conflicts} for `resolve`.
+Result<Json> get_changes(Collab& collab, const std::string& project_id);
+
+/// Merges the sets of a prepared merge folder, and applies the result unless there are conflicts.
+Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge,
+                                   const Plan& plan, const std::optional<Path>& choices = {});
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,66 @@
+#include "collab/flows/preview.hpp"
+
+#include "base/files.hpp"
+#include "base/json_file.hpp"
+#include "collab/store/folder.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+/// Holds the preview's name.
+Path mark_file(const MergeFolder& merge) { return merge.path() / "wrote-preview"; }
+
+Result<bool> has_mark(const MergeFolder& merge, std::string_view name) {
+    const auto marked = read_text(mark_file(merge));
+    if (!marked && marked.error().kind == ReadError::Kind::Unreadable) return fail(marked.error());
+    // On a Mac's usual volume, names that differ only in letter case are one file.
+    return marked && to_lower(*marked) == to_lower(name);
+}
+
+}  // namespace
+
+std::string preview_name(const State& state, std::string_view author) {
+    return fmt::format("{} (review - {}).als", safe_name(set_stem(state.project_set_name())), safe_name(author));
+}
+
+Result<Preview> Preview::of(const MergeFolder& merge, const Plan& plan) {
+    if (!plan.preview) return fail("The review preview is missing.");
+    return Preview(merge, *plan.preview);
+}
+
+bool Preview::is_current() const { return files::is_file(path()) && has_mark(merge_, name_).value_or(false); }
+
+Result<std::optional<MergeFolder>> Preview::disown(const HeldProject& held) const {
+    auto former = TRY(owner());
+    if (former) TRY(forget_mark(held, *former));
+    return former;
+}
+
+Result<> Preview::mark_as_written_by(const HeldProject& /*held*/, const MergeFolder& owner) const {
+    return write_atomic(mark_file(owner), name_);
+}
+
+void Preview::remove(const HeldProject& /*held*/) const {
+    const auto found = owner();
+    if (found && found->value_or(merge_).id == merge_.id) std::ignore = files::remove(path());
+}
+
+Result<> Preview::forget_mark(const HeldProject& /*held*/, const MergeFolder& merge) {
+    const auto removed = files::remove(mark_file(merge));
+    if (!removed && !removed.error().missing()) return could_not_write(mark_file(merge), removed.error());
+    return {};
+}
+
+Result<std::optional<MergeFolder>> Preview::owner() const {
+    const auto merges = merges_dir(merge_.project_folder);
+    const auto entries = files::list(merges);
+    if (!entries) return could_not_read(merges, entries.error());
+
+    for (const auto& entry : *entries) {
+        const MergeFolder candidate{merge_.project_folder, entry.filename()};
+        if (TRY(has_mark(candidate, name_))) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,39 @@
+#include "collab/flows/resolve.hpp"
+
+#include <algorithm>
+
+#include "base/json_file.hpp"
+#include "collab/flows/get_changes.hpp"
+#include "collab/flows/local.hpp"
+#include "collab/flows/reviews.hpp"
+#include "collab/store/util.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+constexpr std::size_t most_choices = 10'000;
+
+bool are_valid(const Json& choices) {
+    return choices.is_object() && choices.size() <= most_choices &&
+           std::all_of(choices.begin(), choices.end(), [](const Json& choice) { return choice.is_string(); });
+}
+
+}  // namespace
+
+Result<Json> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id, const Json& choices) {
+    TRY(util::check_id(merge_id));
+    if (!are_valid(choices)) return fail("The answers are not valid.");
+    const MergeFolder merge{TRY(writable(collab, project_id)).folder, merge_id};
+    const auto api = TRY(Api::from_sign_in(collab.app));
+    const auto held = collab.project_lock(project_id);
+
+    const auto plan = read_json<Plan>(merge.plan_file());
+    if (!plan) return fail("These changes are no longer waiting for answers. Get changes again.");
+    TRY(write_json(merge.choices_file(), choices));
+    if (plan->kind == Plan::for_review) {
+        return run_review_merge(collab, held, project_id, merge, *plan, merge.choices_file());
+    }
+    return run_get_changes_merge(collab, held, api, merge, *plan, merge.choices_file());
+}
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "collab/state/collab.hpp"
+
+namespace vendarilo::collab::flows {
+
+/// Runs a merge that ended in conflicts again, with the user's choices, and answers as getting changes or opening
+/// the review does. The choices are an object of texts that only the page and the set engine understand.
+Result<Json> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id, const Json& choices);
+
+}  // namespace vendarilo::collab::flows
