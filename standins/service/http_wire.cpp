@@ -31,6 +31,17 @@ std::optional<Request> from_request_line(std::string_view line) {
     return request;
 }
 
+/// The drive program copies these words into its log, where the application looks for them.
+std::string_view reason_for(int status) {
+    switch (status) {
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 413: return "Payload Too Large";
+        case 507: return "Insufficient Storage";
+        default: return "Answer";
+    }
+}
+
 }  // namespace
 
 std::optional<Request> RequestReader::next() {
@@ -96,7 +107,7 @@ bool RequestReader::append_bytes(std::string& body, std::size_t count) {
 }
 
 std::string response_head(const Response& response, std::size_t body_size) {
-    auto head = fmt::format("HTTP/1.1 {} Answer\r\n", response.status);
+    auto head = fmt::format("HTTP/1.1 {} {}\r\n", response.status, reason_for(response.status));
     for (const auto& [name, value] : response.headers) head += fmt::format("{}: {}\r\n", name, value);
     if (response.status != 204 && !response.headers.contains("Content-Length")) {
         head += fmt::format("Content-Length: {}\r\n", body_size);

@@ -1,0 +1,75 @@
+#include "tests/drive/support/scripted_program.hpp"
+
+#include <csignal>
+
+#include <sys/wait.h>
+
+#include "base/files.hpp"
+
+namespace vendarilo::test {
+
+ScriptedProgram::ScriptedProgram(Computer& computer) : computer_(computer), folder_(computer.home / "bin") {
+    put_script(path(), R"(cd "${0%/*}"
+if [ "$1" = obscure ]; then exec tr a-z A-Z; fi
+log() { echo "2026/01/02 03:04:05 $1" >&2; }
+stay() { touch "staying-$$"; exec sleep 300; }
+printf '%s\n' "$@" >arguments
+env >environment
+echo $$ >>processes
+. ./behaviour)");
+    will(std::string(mount) + stay);
+
+    auto& app = computer.app;
+    std::filesystem::copy(*app.config.tools_folder, folder_);
+    put_script(folder_ / "umount", R"("${0%/*}/record-call" umount "$@" && [ -L "$2" ] && rm "$2")");
+    app.config.tools_folder = folder_;
+    app.launch.executable = folder_ / "vendarilo";
+}
+
+void ScriptedProgram::will(std::string_view lines) const { put_file(folder_ / "behaviour", lines); }
+
+std::vector<pid_t> ScriptedProgram::processes() const {
+    std::vector<pid_t> pids;
+    for (const auto& line : lines_of("processes")) pids.push_back(must(parse_integer<pid_t>(line)));
+    return pids;
+}
+
+std::vector<std::string> ScriptedProgram::arguments() const { return lines_of("arguments"); }
+
+std::vector<std::string> ScriptedProgram::environment() const { return lines_of("environment"); }
+
+pid_t ScriptedProgram::await_run(std::size_t number) const {
+    if (!eventually([&] { return processes().size() >= number; })) abandon("the drive program was not started");
+    const auto pid = processes().at(number - 1);
+    if (!eventually([&] { return has_exited(pid) || files::exists(folder_ / fmt::format("staying-{}", pid)); })) {
+        abandon("the drive program did not get through its script");
+    }
+    return pid;
+}
+
+void ScriptedProgram::crash() const {
+    const auto pid = processes().back();
+    ::kill(pid, SIGKILL);
+    if (!eventually([&] { return has_exited(pid); })) abandon("the drive program did not die");
+}
+
+MountState ScriptedProgram::settle(MountManager& drive, std::size_t run_number) const {
+    await_run(run_number);
+    if (!computer_.clock.skip_waits_until(250ms, [&] { return drive.state().is_settled(); })) {
+        abandon("the drive did not settle");
+    }
+    return drive.state();
+}
+
+std::vector<std::string> ScriptedProgram::lines_of(const std::string& name) const {
+    const auto text = files::read(folder_ / name).value_or("");
+    const auto lines = split(text, '\n');
+    return {lines.begin(), lines.end() - 1};
+}
+
+bool has_exited(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+}  // namespace vendarilo::test

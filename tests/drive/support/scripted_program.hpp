@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drive/mount_manager.hpp"
+#include "tests/support/computer.hpp"
+
+namespace vendarilo::test {
+
+/// A shell script in the drive program's place, for what the real one cannot be made to do on cue. It never answers
+/// on its remote control.
+class ScriptedProgram {
+public:
+    // Lines for `will`. A link to another device passes for a mount; one to a device file cannot be listed.
+    static constexpr const char* mount = R"(rm -r "$3"; ln -s /dev "$3";)";
+    static constexpr const char* mount_unlistable = R"(rm -r "$3"; ln -s /dev/null "$3";)";
+    static constexpr const char* stay = "stay";
+
+    /// Moves the computer's executable beside the script, and has its tools take the script's mounts down.
+    explicit ScriptedProgram(Computer& computer);
+
+    Path path() const { return folder_ / "rclone"; }
+
+    /// What each later mount command does. `log TEXT` writes a line of error output.
+    void will(std::string_view lines) const;
+
+    /// Those that were started so far, oldest first.
+    std::vector<pid_t> processes() const;
+    std::vector<std::string> arguments() const;
+    std::vector<std::string> environment() const;
+
+    /// Waits until the process with this number, from 1, has exited or come to `stay`. Time must not move before.
+    pid_t await_run(std::size_t number) const;
+
+    /// Kills the latest process and waits until it is dead.
+    void crash() const;
+
+    /// Moves the clock until the started drive has run its program and settled.
+    MountState settle(MountManager& drive, std::size_t run_number = 1) const;
+
+private:
+    std::vector<std::string> lines_of(const std::string& name) const;
+
+    Computer& computer_;
+    Path folder_;
+};
+
+/// Also true for a child that has not been reaped yet.
+bool has_exited(pid_t child);
+
+}  // namespace vendarilo::test
