@@ -70,10 +70,12 @@ struct Drive::Store {
 Drive::Drive(Service& service, const Path& folder) {
     if (const auto made = ensure_folder(folder); !made) throw std::runtime_error(made.error());
     store_ = std::make_shared<Store>(folder);
-    service.account_route("*", fmt::format("{}/*", files_path),
-                          [store = store_](const Request& request, const Account&) { return store->serve_files(request); });
-    service.account_route("GET", "/drive/dav/changes/me",
-                          [store = store_](const Request& request, const Account&) { return store->serve_feed(request); });
+    service.account_route(
+        "*", fmt::format("{}/*", files_path),
+        [store = store_](const Request& request, const Account&) { return store->serve_files(request); });
+    service.account_route("GET", "/drive/dav/changes/me", [store = store_](const Request& request, const Account&) {
+        return store->serve_feed(request);
+    });
 }
 
 void Drive::put(const std::string& path, std::string_view bytes) {

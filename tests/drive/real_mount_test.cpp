@@ -46,9 +46,9 @@ protected:
     sidecar::MountChild leftover_program() {
         const auto program = must(sidecar::rclone_path(app));
         must(files::create_folders(location));
-        const auto plan = rclone::mount_plan({service.origin(), "ann@example.com",
-                                              must(sidecar::obscure(app, program, "dev_ann")), location,
-                                              computer.home / "cache", must(sidecar::Rc::make())});
+        const auto plan =
+            rclone::mount_plan({service.origin(), "ann@example.com", must(sidecar::obscure(app, program, "dev_ann")),
+                                location, computer.home / "cache", must(sidecar::Rc::make())});
         auto leftover = must(sidecar::spawn_mount(app, program, plan, [](std::string_view) {}));
         put_file(pid_file, std::to_string(leftover.child->pid()));
         if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
@@ -157,10 +157,11 @@ TEST_F(RealMount, RefusedUploadsGiveTheNoticeAndOneDialogOfEachKind) {
     computer.stop();
     EXPECT_THAT(
         computer.dialogs.messages.copy(),
-        ElementsAre(testing::Field(&MessageDialog::text,
-                                   "Your Vendarilo storage is full. Größe.als was not uploaded. Open Vendarilo to "
-                                   "make room or to get more storage."),
-                    testing::Field(&MessageDialog::text, "Take.wav was not uploaded. One file can be up to 10 bytes.")));
+        ElementsAre(
+            testing::Field(&MessageDialog::text,
+                           "Your Vendarilo storage is full. Größe.als was not uploaded. Open Vendarilo to "
+                           "make room or to get more storage."),
+            testing::Field(&MessageDialog::text, "Take.wav was not uploaded. One file can be up to 10 bytes.")));
 }
 
 TEST_F(RealMount, RacingStartsAndStopsNeverRunTwoPrograms) {

@@ -1,0 +1,100 @@
+#include "drive/actions.hpp"
+
+#include <unistd.h>
+
+#include "account/sign_in.hpp"
+#include "base/files.hpp"
+#include "drive/cache.hpp"
+#include "tests/drive/drive_fixture.hpp"
+#include "tests/drive/support/scripted_program.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class DriveActions : public DriveFixture {
+protected:
+    ScriptedProgram program{computer};
+
+    /// For a start of the application that is not expected to mount.
+    void start_and_finish() {
+        start_drive(drive);
+        app.threads.join_all();
+    }
+};
+
+TEST_F(DriveActions, TheToggleTurnsTheDriveOnAndOffAndRemembersIt) {
+    must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
+    drive.stop({MountState::Failed, "Earlier."});
+
+    toggle_mount(drive);
+    EXPECT_EQ(drive.active_location(), location);
+    EXPECT_FALSE(load_settings(app).dismounted);
+
+    const auto pid = program.await_run(1);
+    computer.skipping_waits(250ms, [&] { toggle_mount(drive); });
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_TRUE(load_settings(app).dismounted);
+    EXPECT_TRUE(has_exited(pid));
+}
+
+TEST_F(DriveActions, TheToggleStartsNothingWithoutASignInOrWhenItCannotSave) {
+    const auto in_the_way = config_dir(app) / "settings.json.tmp";
+    must(files::create_folder(in_the_way));
+    toggle_mount(drive);
+    EXPECT_EQ(shell.setup_openings, 0);
+    EXPECT_EQ(failure_of(dismount(drive)), "Could not save the settings on this computer.");
+
+    must(files::remove_tree(in_the_way));
+    must(forget_sign_in(app));
+    toggle_mount(drive);
+    EXPECT_EQ(shell.setup_openings, 1);
+    EXPECT_EQ(shell.state_changes, 1);
+}
+
+TEST_F(DriveActions, OnlyAMountedDriveIsOpenedAlsoAtTheDefaultLocation) {
+    toggle_mount(drive);
+    must(open_mounted_folder(drive));
+    EXPECT_THAT(computer.tool_calls("open"), IsEmpty());
+
+    program.settle(drive);
+    must(open_mounted_folder(drive));
+    must(update_settings(app, [](Settings& settings) { settings.location = "/Volumes/Drive//"; }));
+    must(open_mounted_folder(drive, "Inbox"));
+    EXPECT_THAT(computer.tool_calls("open"), ElementsAre(location.native(), "/Volumes/Drive/Inbox"));
+
+    computer.set_tool_fails("open", true);
+    EXPECT_EQ(failure_of(open_mounted_folder(drive)), "Could not open the folder.");
+}
+
+TEST_F(DriveActions, TheStartCleansUpButDoesNotMountWhenDismountedOrSignedOut) {
+    const auto trash = cache::vfs_root(app) / ".trash-abc-1";
+    put_file(trash / "file", "");
+    must(dismount(drive));
+    start_and_finish();
+    EXPECT_FALSE(files::exists(trash));
+
+    must(update_settings(app, [](Settings& settings) { settings = {}; }));
+    start_and_finish();
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_THAT(computer.tool_calls("umount"), IsEmpty());
+}
+
+TEST_F(DriveActions, TheStartKillsNoStrangerThatThePidFileNames) {
+    must(dismount(drive));
+    computer.set_tool_fails("kill", true);
+
+    put_file(pid_file, fmt::format(" +{}\n", ::getpid()));
+    start_and_finish();
+    EXPECT_FALSE(files::exists(pid_file));
+
+    put_file(pid_file, "-1");
+    start_and_finish();
+    EXPECT_EQ(content_of(pid_file), "-1");
+    EXPECT_THAT(computer.tool_calls("kill"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace vendarilo::test

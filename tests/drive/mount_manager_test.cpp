@@ -1,0 +1,92 @@
+#include <csignal>
+
+#include "base/files.hpp"
+#include "tests/drive/running_drive.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Manager : public RunningDrive {
+protected:
+    std::future<void> begin_stop() {
+        return computer.in_background([&] { drive.stop({MountState::Unmounted}); });
+    }
+};
+
+TEST_F(Manager, AStopAsksTheProgramToQuitAndReturnsOnceItHas) {
+    auto stopped = begin_stop();
+    clock.await_sleeper(250ms);
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    const auto request = remote_control.requests("POST /core/quit").at(0);
+    EXPECT_EQ(request.body, "{}");
+    EXPECT_EQ(request.header("authorization"), "Basic dmVuZGFyaWxvOnNlY3JldA==");
+
+    run.process.child->send_signal(SIGTERM);
+    run.process.child->wait();
+    clock.advance(250ms);
+    stopped.get();
+    EXPECT_FALSE(files::exists(pid_file));
+}
+
+TEST_F(Manager, AProgramThatNeitherAnswersNorQuitsIsKilledAfterItsGrace) {
+    remote_control.inject(standin::Fault::silence());
+    auto stopped = begin_stop();
+    ASSERT_TRUE(eventually([&] { return remote_control.faults_struck() == 1; }));
+    computer.network_clock.advance(5s);
+
+    clock.await_sleeper(250ms);
+    clock.advance(4750ms);
+    clock.await_sleeper(250ms);
+    EXPECT_EQ(run.process.child->try_wait(), std::nullopt);
+
+    clock.advance(250ms);
+    stopped.get();
+    EXPECT_EQ(must(run.process.child->try_wait()).signal, SIGKILL);
+    EXPECT_THAT(computer.tool_calls("umount"), ElementsAre("-f\t" + location.native()));
+}
+
+TEST_F(Manager, TheThreadsOfAnEarlierStartOrProcessChangeNothing) {
+    ASSERT_TRUE(drive.end_run(generation));
+    const auto second = begin_run();
+    const int changes = shell.state_changes;
+    drive.set_note(run.id, "stale");
+    drive.set_note(second.id, std::nullopt);
+    EXPECT_EQ(drive.state(), MountState{MountState::Mounted});
+    EXPECT_EQ(shell.state_changes, changes);
+
+    second.process.child->end();
+    drive.stop({MountState::SignedOut});
+    EXPECT_FALSE(drive.set_state(generation, {MountState::Mounted}));
+    EXPECT_FALSE(drive.stop_if_current(generation, {MountState::Unmounted}));
+    EXPECT_FALSE(must(drive.begin_run(generation, [] { return fail("a stale start must not run a program"); })));
+    EXPECT_EQ(drive.state(), MountState{MountState::SignedOut});
+    EXPECT_EQ(shell.state_changes, changes + 1);
+}
+
+TEST_F(Manager, NothingStartsOnceTheApplicationQuits) {
+    run.process.child->end();
+    drive.quit();
+    drive.start(location);
+
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.active_location(), std::nullopt);
+}
+
+TEST_F(Manager, WaitingForItToSettleEndsAtANoteOrAtTheLimit) {
+    const auto wait = [&] { return computer.in_background([&] { return drive.wait_settled(45s); }); };
+    drive.set_state(generation, {MountState::Connecting});
+
+    auto in_vain = wait();
+    clock.elapse(45s);
+    EXPECT_EQ(in_vain.get(), MountState{MountState::Connecting});
+
+    auto until_noted = wait();
+    clock.await_sleeper(45s);
+    drive.set_state(generation, {MountState::Connecting, "Slow."});
+    EXPECT_EQ(until_noted.get().note, "Slow.");
+}
+
+}  // namespace
+}  // namespace vendarilo::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "standins/service/http_server.hpp"
+#include "tests/drive/drive_fixture.hpp"
+
+namespace vendarilo::test {
+
+/// A mounted drive without supervision: its process only sleeps, and the test answers on its remote control.
+class RunningDrive : public DriveFixture {
+protected:
+    static constexpr std::uint64_t generation = 0;
+
+    RunningDrive() {
+        remote_control.route("POST", "/*", [](const standin::Request&) { return standin::Response(); });
+        drive.set_state(generation, {MountState::Mounted});
+    }
+
+    mount::Running begin_run() {
+        return must(must(drive.begin_run(generation, [&]() -> Result<mount::Running> {
+            auto process = TRY(sidecar::spawn_mount(app, "/bin/sleep", {.args = {"300"}}, [](std::string_view) {}));
+            return mount::Running{{remote_control.port(), "secret"}, process, mount::MountPoint(location.native())};
+        })));
+    }
+
+    ManualClock& clock = computer.clock;
+    standin::HttpServer remote_control;
+    mount::Running run = begin_run();
+};
+
+}  // namespace vendarilo::test

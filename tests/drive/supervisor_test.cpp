@@ -1,0 +1,191 @@
+#include "base/files.hpp"
+#include "drive/cache.hpp"
+#include "tests/drive/drive_fixture.hpp"
+#include "tests/drive/support/scripted_program.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+using testing::SizeIs;
+
+constexpr auto tick = 250ms;
+const MountState mounted{MountState::Mounted};
+const MountState unreachable{MountState::Connecting, "Cannot reach Vendarilo. Retrying."};
+
+class Supervision : public DriveFixture {
+protected:
+    ScriptedProgram program{computer};
+    ManualClock& clock = computer.clock;
+
+    /// The failure of a start that ends before any time has passed.
+    std::string failure_at(const std::string& folder) {
+        drive.start(folder);
+        const auto state = drive.wait_settled(1h);
+        EXPECT_EQ(state.kind, MountState::Failed);
+        return state.note.value_or("");
+    }
+};
+
+TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUsersOwnOptions) {
+    app.config.drive_origin = "http://127.0.0.1:1/";
+    app.launch.environment.insert(
+        {{"RCLONE_CONFIG", "x"}, {"rclone_verbose", "x"}, {"RCLONE_RC_USER", "x"}, {"RCLONE", "kept"}});
+    location = computer.home / "New/My Drive";
+    drive.start(location.native() + " ");
+    ASSERT_EQ(program.settle(drive), mounted);
+
+    EXPECT_THAT(
+        program.arguments(),
+        ElementsAre("nfsmount", ":webdav:", location.native(), "--vfs-cache-mode", "full", "--vfs-cache-max-size", "5G",
+                    "--cache-dir", cache::account_cache_dir(cache::vfs_root(app), "ann@example.com").native(),
+                    "--dir-cache-time", "60s", "--vfs-write-back", "1s", "--volname", "Vendarilo", "--rc", "--rc-addr",
+                    MatchesRegex(R"(127\.0\.0\.1:[0-9]+)")));
+
+    auto variables = program.environment();
+    std::erase_if(variables, [](const std::string& variable) { return !ascii_upper(variable).starts_with("RCLONE"); });
+    EXPECT_THAT(variables, testing::UnorderedElementsAre(
+                               "RCLONE=kept", "RCLONE_WEBDAV_URL=http://127.0.0.1:1/drive/dav/files/me",
+                               "RCLONE_WEBDAV_VENDOR=nextcloud", "RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE=4Mi",
+                               "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_WEBDAV_PASS=DEV_ANN",
+                               "RCLONE_RC_USER=vendarilo", MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
+    EXPECT_EQ(content_of(pid_file), std::to_string(program.processes().back()));
+}
+
+TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
+    program.will("log 'ERROR : dial tcp: no answer'; exit 1");
+    drive.start(location);
+    std::size_t runs = 0;
+    for (const auto pause : {2s, 4s, 8s, 16s, 32s, 60s, 60s}) {
+        program.await_run(++runs);
+        clock.elapse(tick);
+        clock.await_sleeper(pause);
+        EXPECT_EQ(drive.state(), unreachable);
+        EXPECT_FALSE(files::exists(pid_file));
+        if (runs == 7) program.will(std::string(program.mount) + program.stay);
+        clock.advance(pause);
+    }
+
+    const auto crash_after = [&](Duration mounted_for) {
+        program.await_run(++runs);
+        ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == MountState::Mounted; }));
+        clock.await_sleeper(tick);
+        program.crash();
+        clock.advance(mounted_for);
+        ASSERT_TRUE(eventually([&] { return drive.state() == MountState{MountState::Connecting}; }));
+    };
+    crash_after(100s);
+    clock.elapse(60s);
+    crash_after(121s);
+    clock.await_sleeper(2s);
+
+    drive.stop({MountState::Unmounted});
+    EXPECT_TRUE(eventually([&] { return !clock.has_sleeper(2s); }));
+    computer.stop();
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_THAT(program.processes(), SizeIs(9));
+    EXPECT_THAT(computer.tool_calls("defaults"),
+                ElementsAre("write\tcom.apple.desktopservices\tDSDontWriteNetworkStores\t-bool\ttrue"));
+}
+
+TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
+    program.will(program.stay);
+    drive.start(location);
+    const auto pid = program.await_run(1);
+
+    clock.await_sleeper(tick);
+    clock.advance(30s);
+    clock.await_sleeper(tick);
+    EXPECT_EQ(drive.state(), MountState{MountState::Connecting});
+
+    ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return !files::exists(pid_file); }));
+    EXPECT_EQ(drive.state(),
+              (MountState{MountState::Failed, "The drive did not start. Try again, or restart Vendarilo."}));
+    EXPECT_TRUE(has_exited(pid));
+}
+
+TEST_F(Supervision, AMountThatCannotBeListedIsKeptAndAskedLessAndLessOften) {
+    program.will(std::string(program.mount_unlistable) + program.stay);
+    drive.start(location);
+    ASSERT_EQ(program.settle(drive), unreachable);
+
+    // Each failed listing is reported, and the pauses add up to 2, 6, 14, 30, 62 and 122 seconds.
+    const auto started = clock.now();
+    ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return clock.now() - started >= 100s; }));
+    EXPECT_LE(shell.state_changes, 1 + 6);
+    EXPECT_EQ(drive.state(), unreachable);
+
+    must(files::remove(location));
+    std::filesystem::create_symlink("/dev", location);
+    EXPECT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == MountState::Mounted; }));
+    EXPECT_THAT(program.processes(), SizeIs(1));
+}
+
+TEST_F(Supervision, TheUsersOwnVolumeIsNeitherTakenForTheDriveNorUnmounted) {
+    std::filesystem::create_symlink("/dev", location);
+    const mount::MountPoint point(location.native() + "/");
+
+    EXPECT_FALSE(point.is_mounted());
+    point.clear(app);
+    mount::clear_dead_mount(app, location.native());
+    EXPECT_THAT(computer.tool_calls("umount"), IsEmpty());
+}
+
+TEST_F(Supervision, SomeExitsEndIt) {
+    std::size_t runs = 0;
+    const auto after_exit = [&](const std::string& script) {
+        program.will(script);
+        drive.start(location);
+        program.await_run(++runs);
+        clock.elapse(tick);
+    };
+
+    after_exit("log 'http error 401'; log 'cannot find WinFsp'");
+    EXPECT_EQ(drive.wait_settled(1h),
+              (MountState{MountState::Failed, "The drive needs WinFsp. Run the Vendarilo installer again."}));
+    EXPECT_FALSE(shell.was_rejected());
+
+    after_exit("seq 100000 >&2; log '401 Unauthorized'");
+    ASSERT_TRUE(eventually([&] { return shell.was_rejected(); }));
+    EXPECT_EQ(shell.rejection.copy()->token, "dev_ann");
+    EXPECT_TRUE(drive.is_current(shell.rejection.copy()->generation));
+
+    after_exit(R"(touch "$3/Song.als")");
+    EXPECT_EQ(drive.wait_settled(1h).note,
+              fmt::format("The folder {} is not empty. Choose an empty folder.", location.native()));
+    EXPECT_THAT(files_below(location), ElementsAre("Song.als"));
+}
+
+TEST_F(Supervision, WhatKeepsTheProgramFromStartingIsSaid) {
+    put_file(computer.home / "file", "");
+    const auto below_a_file = (computer.home / "file/Drive").native();
+    EXPECT_EQ(failure_at("Music"), "Music is not a valid location.");
+    EXPECT_EQ(failure_at(below_a_file), fmt::format("The folder {} could not be created.", below_a_file));
+
+    for (const auto* const obscuring : {"cat >/dev/null; echo ' '", "cat; exit 1"}) {
+        put_script(program.path(), obscuring);
+        EXPECT_EQ(failure_at(location), "The drive program did not accept the sign-in.");
+    }
+    must(files::remove(program.path()));
+    EXPECT_EQ(failure_at(location), "The drive program could not start (No such file or directory).");
+
+    EXPECT_FALSE(files::exists(pid_file));
+    EXPECT_FALSE(drive.restart_active());
+}
+
+TEST_F(Supervision, ALockedKeychainIsTriedAgainAndAMissingSignInGoesToTheShell) {
+    computer.keychain.locked = true;
+    EXPECT_EQ(failure_at(location), "Could not read the sign-in from this computer. Try again.");
+
+    computer.keychain.secrets.lock()->clear();
+    computer.keychain.locked = false;
+    clock.elapse(2s);
+    ASSERT_TRUE(eventually([&] { return shell.was_rejected(); }));
+    EXPECT_EQ(shell.rejection.copy()->token, std::nullopt);
+    EXPECT_THAT(program.processes(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace vendarilo::test
