@@ -1,0 +1,86 @@
+#include "collab/flows/create.hpp"
+
+#include "base/files.hpp"
+#include "base/json_file.hpp"
+#include "base/scope_exit.hpp"
+#include "collab/drafts/new_version.hpp"
+#include "collab/flows/new_folder.hpp"
+#include "collab/flows/open.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/registry.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+constexpr std::size_t longest_project_name = 120;
+
+Result<> check_set(const Path& set) {
+    if (ascii_lower(set.extension().native()) != ".als" || !set.is_absolute() || !files::is_file(set)) {
+        return fail("Choose an Ableton Live set (.als) on this computer.");
+    }
+    return {};
+}
+
+Result<std::string> project_name(std::string_view typed) {
+    const auto name = trim(typed);
+    if (name.empty() || code_points(name).size() > longest_project_name) {
+        return fail("Give the project a name of up to 120 characters.");
+    }
+    return std::string(name);
+}
+
+/// Creates the project on the service with the packed set as its first version, and gives the state of its copy.
+Result<State> publish(const Api& api, const std::string& name, const Path& folder, const engine::Manifest& manifest) {
+    const auto& set_name = manifest.set.path;
+    const auto id = TRY(api.post<api::Created>("/api/collab/projects", Json{{"name", name}})).id;
+
+    ScopeExit delete_empty_project([&] { std::ignore = api.delete_at(api::project_path(id)); });
+    TRY(uploads_and_send(api, id, folder, folder / set_name, manifest));
+    const auto first =
+        TRY(post_version(api, id, {.kind = "main", .set_name = set_name, .manifest = manifest, .note = "First version"}));
+    delete_empty_project.dismiss();
+
+    return State{.project_id = id,
+                 .project_name = name,
+                 .role = "owner",
+                 .set_name = set_name,
+                 .base_version_id = first.id,
+                 .base_number = first.number.value_or(1)};
+}
+
+Result<> settle_copy(App& app, const LocalCopy& copy, const engine::Manifest& manifest) {
+    TRY(copy_atomic(copy.set(), base_set_file(copy.folder)));
+    TRY(write_json(base_manifest_file(copy.folder), manifest));
+    TRY(save_state(copy.folder, copy.state));
+    return register_project(app, {copy.state.project_id, copy.folder});
+}
+
+Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name, NewFolder claimed,
+                       bool confirm) {
+    const auto& folder = claimed.path();
+    const auto set_name = safe_name(name) + ".als";
+    const auto manifest = named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
+    const auto missing = as_json(manifest.missing);
+    if (!missing.empty() && !confirm) return Json{{"projectId", nullptr}, {"missing", missing}};
+
+    const LocalCopy copy{folder, TRY(publish(api, name, folder, manifest))};
+    TRY(settle_copy(collab.app, copy, manifest));
+    TRY(open_written_set(collab, copy.state.project_id, copy.set()));
+    claimed.keep();
+
+    const auto message = fmt::format("Your project now lives in Music › Vendarilo › Projects › {}. Work in this copy.",
+                                     path_text(folder.filename()));
+    return Json{
+        {"projectId", copy.state.project_id}, {"folder", path_text(folder)}, {"missing", missing}, {"message", message}};
+}
+
+}  // namespace
+
+Result<Json> create(Collab& collab, const Path& set, std::string_view name, bool confirm) {
+    TRY(check_set(set));
+    const auto trimmed = TRY(project_name(name));
+    const auto api = TRY(Api::from_sign_in(collab.app));
+    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(projects_root(collab.app), trimmed)), confirm);
+}
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,173 @@
+#include "collab/flows/share.hpp"
+
+#include "base/json_file.hpp"
+#include "base/log.hpp"
+#include "collab/drafts/new_version.hpp"
+#include "collab/drafts/uploading.hpp"
+#include "collab/flows/local.hpp"
+#include "collab/flows/losses.hpp"
+#include "collab/flows/merge_folder.hpp"
+#include "collab/flows/requests.hpp"
+#include "collab/store/carried.hpp"
+#include "collab/store/events.hpp"
+#include "collab/store/folder.hpp"
+
+namespace vendarilo::collab::flows {
+namespace {
+
+/// The last draft that became a kept version, so that it is not kept twice beside the same head.
+struct Kept {
+    std::string fp;
+    std::string head;
+    std::optional<std::int64_t> number;
+
+    static auto json_fields() {
+        return std::tuple{field("fp", &Kept::fp), field("head", &Kept::head), field("number", &Kept::number)};
+    }
+};
+
+Json behind() { return {{"behind", true}}; }
+
+Json nothing_to_share() { return {{"nothingToShare", true}, {"message", "There are no changes to share."}}; }
+
+/// One draft on its way to becoming a version, while the project's lock is held.
+struct Share {
+    Collab& collab;
+    const Api& api;
+    const LocalCopy& copy;
+    const api::Head& head;
+    const Took& took;
+
+    /// The set to post. Nothing when the user is to be told that it could not be compared with the head.
+    Result<std::optional<OwnerData>> choose_set(ShareMode::Kind mode) const;
+
+    Result<Json> post_as_main(const OwnerData& shared, std::string_view note) const;
+    Result<Json> post_as_kept(const OwnerData& shared) const;
+
+    /// Nothing when the service has a newer head by now.
+    Result<std::optional<api::Created>> post(const OwnerData& shared, std::string kind, std::string note) const;
+    Result<> make_base(const OwnerData& shared, const api::Created& version) const;
+};
+
+Result<std::optional<OwnerData>> Share::choose_set(ShareMode::Kind mode) const {
+    if (mode == ShareMode::Plain) return plain_draft(took);
+
+    auto compared = compare_with_head(collab, api, copy, head, took);
+    if (compared) return std::move(*compared);
+    if (mode != ShareMode::Ask && mode != ShareMode::Sure) return fail(compared.error());
+
+    log_line("[collab] could not compare the set with version {}: {}", head.number, compared.error());
+    if (mode == ShareMode::Ask) return std::nullopt;
+    return plain_draft(took);
+}
+
+Result<Json> Share::post_as_main(const OwnerData& shared, std::string_view note) const {
+    const auto version = TRY(post(shared, "main", std::string(trim(note))));
+    if (!version) return behind();
+
+    TRY(make_base(shared, *version));
+    return Json{{"versionId", version->id}, {"number", as_json(version->number)}, {"fromOwner", as_json(shared.carried)}};
+}
+
+Result<Json> Share::post_as_kept(const OwnerData& shared) const {
+    const auto answer = [&](std::optional<std::int64_t> number) {
+        return Json{{"kept", true}, {"lost", as_json(shared.lost)}, {"number", as_json(number)}};
+    };
+    const auto record = meta_dir(copy.folder) / "kept.json";
+    const auto fp = copy.state.last_draft_fp.value_or("");
+    if (const auto last = read_json<Kept>(record); last && last->fp == fp && last->head == head.id) {
+        return answer(last->number);
+    }
+
+    const auto version = TRY(post(shared, "kept", kept_note(head.number, shared.lost)));
+    if (!version) return behind();
+    std::ignore = write_json(record, Kept{fp, head.id, version->number});
+    return answer(version->number);
+}
+
+Result<std::optional<api::Created>> Share::post(const OwnerData& shared, std::string kind, std::string note) const {
+    const auto& project_id = copy.state.project_id;
+    auto changes = TRY(collab.engine.diff(base_set_file(copy.folder), shared.set));
+    util::emit_progress(collab.app, project_id, "saving");
+
+    // The draft and its files are on the service already; a set with carried data is new to it.
+    if (!shared.carried.empty()) {
+        const auto& entry = shared.manifest.set;
+        TRY(transfer::upload_missing(api, project_id, {{shared.set, entry.sha256, entry.size}}));
+    }
+
+    const auto version = post_version(api, project_id,
+                                      {.kind = std::move(kind),
+                                       .parent_id = head.id,
+                                       .second_parent_id = took.draft,
+                                       .set_name = copy.state.project_set_name(),
+                                       .manifest = shared.manifest,
+                                       .note = std::move(note),
+                                       .changes = std::move(changes)});
+    if (version) return *version;
+    if (version.error().code == "behind") return std::nullopt;
+    if (version.error().code == "files_removed") {
+        return fail("Only the Owner can remove files from the project. Put these back, or ask the Owner: {}",
+                    join(version.error().paths(), ", "));
+    }
+    return fail(version.error());
+}
+
+Result<> Share::make_base(const OwnerData& shared, const api::Created& version) const {
+    // The order matters. Under the new base, a local set whose lack of the carried data is not on record looks as if
+    // its user had removed that data, and the next share would drop it. And the state goes last, so that a failure
+    // leaves the copy merely behind, which getting changes mends.
+    TRY(carried::add(copy.folder, shared.stale));
+    TRY(copy_atomic(shared.set, base_set_file(copy.folder)));
+    TRY(write_json(base_manifest_file(copy.folder), shared.manifest));
+
+    auto state = copy.state;
+    state.base_version_id = version.id;
+    state.base_number = version.number.value_or(state.base_number + 1);
+    return save_state(copy.folder, state);
+}
+
+/// Whether the head was made outside the live session, whose people have therefore not heard it.
+bool is_unseen(const api::Status& project, const ShareMode& mode) {
+    const auto created_at = text_of(member(member(project.raw, "head"), "createdAt"));
+    return mode.kind == ShareMode::LiveEnd && !saw_version(created_at, mode.since, mode.until);
+}
+
+}  // namespace
+
+Result<Json> share_on(Collab& collab, const std::string& project_id, std::string_view note, bool live,
+                      const ShareMode& mode) {
+    const auto folder = TRY(writable(collab, project_id)).folder;
+    const auto api = TRY(Api::from_sign_in(collab.app));
+    const auto held = collab.project_lock(project_id);
+
+    TRY(drafts::catch_up_locked(collab, held, api, folder));
+    const LocalCopy copy{folder, TRY(load_state(folder))};
+    const auto project = TRY(status(api, project_id));
+    const auto head = TRY(head_of(project));
+    const bool head_moved = head.id != copy.state.base_version_id;
+    if (head_moved && !live) return behind();
+
+    const auto took = TRY(draft_to_share(collab, folder, copy.state));
+    if (!took) return nothing_to_share();
+
+    const Share share{collab, api, copy, head, *took};
+    const auto shared = TRY(share.choose_set(mode.kind));
+    if (!shared) return Json{{"losing", nullptr}, {"number", head.number}};
+    if (shared->same) return nothing_to_share();
+
+    const bool loses = !shared->lost.empty() && mode.kind != ShareMode::Sure;
+    if (loses && mode.kind == ShareMode::Ask) return Json{{"losing", as_json(shared->lost)}, {"number", head.number}};
+    if (loses || (head_moved && is_unseen(project, mode))) return share.post_as_kept(*shared);
+    return share.post_as_main(*shared, note);
+}
+
+Result<std::optional<Took>> draft_to_share(Collab& collab, const Path& folder, const State& state) {
+    if (!state.last_draft_id || !state.last_draft_packed || !state.last_draft_manifest) return std::nullopt;
+
+    auto manifest = TRY(read_json<engine::Manifest>(at(folder, *state.last_draft_manifest)));
+    if (state.last_draft_fp == TRY(collab.engine.fingerprint(base_set_file(folder))).set_fp) return std::nullopt;
+    return Took{*state.last_draft_id, at(folder, *state.last_draft_packed), std::move(manifest)};
+}
+
+}  // namespace vendarilo::collab::flows

@@ -1,0 +1,21 @@
+#include "collab/project_commands.hpp"
+
+#include "collab/flows/share.hpp"
+
+namespace vendarilo::collab::commands {
+
+Result<Json> collab_save_version(Collab& collab, const std::string& project_id, std::string_view note, bool sure) {
+    const auto session = live_session::current(collab, project_id);
+    const bool live = session && session->is_live();
+    return flows::share_on(collab, project_id, note, live, {sure ? flows::ShareMode::Sure : flows::ShareMode::Ask});
+}
+
+Result<Json> collab_choose_set(App& app) {
+    const auto chosen = app.dialogs.choose_file("Choose an Ableton Live set", {"Ableton Live set", "als"});
+    if (!chosen) return Json();
+    // The page hands the path back as text, which must name the same file.
+    if (!is_utf8(chosen->native())) return fail("Something went wrong. Try again.");
+    return Json{{"path", chosen->native()}};
+}
+
+}  // namespace vendarilo::collab::commands

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "collab/state/collab.hpp"
+
+// The page's project commands that are more than the call of one flow. Both block.
+namespace vendarilo::collab::commands {
+
+/// Shares the set, asking first if that would lose something, unless the user is already `sure`. During live work the
+/// head may have moved on.
+Result<Json> collab_save_version(Collab& collab, const std::string& project_id, std::string_view note, bool sure);
+
+/// Lets the user pick a set: {"path"}, or null when they cancel.
+Result<Json> collab_choose_set(App& app);
+
+}  // namespace vendarilo::collab::commands
