@@ -36,8 +36,8 @@ Result<State> publish(const Api& api, const std::string& name, const Path& folde
 
     ScopeExit delete_empty_project([&] { std::ignore = api.delete_at(api::project_path(id)); });
     TRY(uploads_and_send(api, id, folder, folder / set_name, manifest));
-    const auto first =
-        TRY(post_version(api, id, {.kind = "main", .set_name = set_name, .manifest = manifest, .note = "First version"}));
+    const auto first = TRY(
+        post_version(api, id, {.kind = "main", .set_name = set_name, .manifest = manifest, .note = "First version"}));
     delete_empty_project.dismiss();
 
     return State{.project_id = id,
@@ -70,8 +70,10 @@ Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const st
 
     const auto message = fmt::format("Your project now lives in Music › Vendarilo › Projects › {}. Work in this copy.",
                                      path_text(folder.filename()));
-    return Json{
-        {"projectId", copy.state.project_id}, {"folder", path_text(folder)}, {"missing", missing}, {"message", message}};
+    return Json{{"projectId", copy.state.project_id},
+                {"folder", path_text(folder)},
+                {"missing", missing},
+                {"message", message}};
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ Result<std::vector<engine::PluginMissing>> absent_plugins(Collab& collab, const 
 
 Result<Path> set_of_head(const Api& api, const LocalCopy& copy, const std::string& head_id) {
     if (head_id == copy.state.base_version_id) return base_set_file(copy.folder);
-    return version_set(api.app(), api, copy.state.project_id, copy.folder, head_id);
+    return version_set(api, copy.state.project_id, copy.folder, head_id);
 }
 
 Result<LossCheck> would_lose(Collab& collab, const Api& api, const LocalCopy& copy, const std::string& head_id,

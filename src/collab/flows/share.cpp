@@ -66,7 +66,8 @@ Result<Json> Share::post_as_main(const OwnerData& shared, std::string_view note)
     if (!version) return behind();
 
     TRY(make_base(shared, *version));
-    return Json{{"versionId", version->id}, {"number", as_json(version->number)}, {"fromOwner", as_json(shared.carried)}};
+    return Json{
+        {"versionId", version->id}, {"number", as_json(version->number)}, {"fromOwner", as_json(shared.carried)}};
 }
 
 Result<Json> Share::post_as_kept(const OwnerData& shared) const {
