@@ -47,14 +47,14 @@ std::uint64_t LiveLink::hellos() const { return inner_.lock()->hellos; }
 void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }
 
 void LiveLink::note_own_write(const Path& path) {
-    if (const auto stamp = files::info(path)) (*own_writes_.lock())[util::path_key(path)] = *stamp;
+    if (const auto stamp = transfer::stamp_of(path)) (*own_writes_.lock())[util::path_key(path)] = *stamp;
 }
 
 bool LiveLink::is_own_write(const Path& path) const {
-    const auto stamp = files::info(path);
+    const auto stamp = transfer::stamp_of(path);
     const auto written = own_writes_.lock();
     const auto own = written->find(util::path_key(path));
-    return stamp && own != written->end() && own->second.modified == stamp->modified && own->second.size == stamp->size;
+    return own != written->end() && own->second == stamp;
 }
 
 void LiveLink::note_running(bool running) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/file.hpp"
-#include "base/files.hpp"
 #include "base/monitor.hpp"
 #include "collab/live_link/events.hpp"
 #include "collab/live_link/keep_alive.hpp"
 #include "collab/live_link/snapshot.hpp"
+#include "collab/service/local_files.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab {
@@ -132,7 +132,7 @@ private:
     /// The socket being served. Held for the whole of a line, so that lines never mix.
     Guarded<const File*> writer_;
 
-    Guarded<std::map<std::string, files::Info>> own_writes_;
+    Guarded<std::map<std::string, transfer::FileStamp>> own_writes_;
 };
 
 namespace live_link {
