@@ -17,14 +17,6 @@ using Shortcut = std::pair<std::uint16_t, std::uint64_t>;
 constexpr Shortcut save_shortcut{1, 0x100000};
 constexpr Shortcut freeze_shortcut{3, 0x1a0000};
 
-void forget_data_of(const std::vector<std::string>& missing_plugins, ToySet& set) {
-    for (auto& track : set.tracks) {
-        for (auto& plugin : track.plugins) {
-            if (std::ranges::find(missing_plugins, plugin.name) != missing_plugins.end()) plugin.data.clear();
-        }
-    }
-}
-
 Json set_field(const std::optional<Path>& path) { return {{"path", path.value_or("").native()}}; }
 
 }  // namespace
@@ -66,7 +58,11 @@ Result<> Live::start() {
 
 Result<> Live::load(const Path& set) {
     auto loaded = TRY(ToySet::read(set));
-    forget_data_of(EngineControl(options_.home).missing_plugins(), loaded);
+    for (auto& track : loaded.tracks) {
+        for (auto& plugin : track.plugins) {
+            if (lacks_plugin(plugin.name)) plugin.data.clear();
+        }
+    }
     state_.update([&](State& state) {
         state.path = set;
         state.set = std::move(loaded);
@@ -101,6 +97,13 @@ Result<> Live::save_as(const Path& set) {
     script_.send("saved", {{"set", set_field(set)}, {"uids", state->set.uids()}});
     return {};
 }
+
+bool Live::lacks_plugin(const std::string& name) const {
+    const auto missing = EngineControl(options_.home).missing_plugins();
+    return std::ranges::find(missing, name) != missing.end();
+}
+
+bool Live::playing() const { return state_.lock()->playing; }
 
 void Live::set_playing(bool playing) {
     const auto state = state_.lock();
@@ -141,6 +144,7 @@ void Live::say_hello(State& state) {
 }
 
 void Live::on_connection(bool connected) {
+    if (!connected) session_.end();
     state_.update([&](State& state) {
         state.connected = connected;
         state.unanswered_hellos = 0;
@@ -156,6 +160,8 @@ void Live::on_message(const Json& message) {
         script_.send("pong", {{"id", member(message, "id")}});
     } else if (type == "probe") {
         answer_probe(member(message, "id"));
+    } else {
+        session_.on_message(message);
     }
 }
 
@@ -194,6 +200,8 @@ void Live::add_requests() {
     add("save-as SET", [this](const Arguments& words) { return save_as(words[0]); });
     add("play", [this](const Arguments&) { set_playing(true); });
     add("stop", [this](const Arguments&) { set_playing(false); });
+    add("show-state JSON",
+        [this](const Arguments& words) -> Result<> { return session_.show_state(TRY(parse_json(words[0]))); });
     add("connect", [this](const Arguments&) { connect(); });
     add("disconnect", [this](const Arguments&) { disconnect(); });
 }

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "standins/engine/toy_set.hpp"
 #include "standins/live/app_connection.hpp"
 #include "standins/live/control_socket.hpp"
+#include "standins/live/script_session.hpp"
 
 namespace vendarilo::standin {
 
@@ -36,6 +39,13 @@ public:
         bool ignores_opens = false;
         bool ignores_save_key = false;
         bool ignores_freeze_key = false;
+
+        /// The script joins no room and reports nothing.
+        bool ignores_sessions = false;
+
+        /// Both by the "do" of a sound request; a refusal with its reason word.
+        std::map<std::string, std::string> refused_sound_steps;
+        std::set<std::string> unanswered_sound_steps;
     };
 
     explicit Live(Options options);
@@ -71,7 +81,11 @@ public:
     Result<> save();
     Result<> save_as(const Path& set);
 
+    bool playing() const;
     void set_playing(bool playing);
+
+    /// As `EngineControl` was told for this home folder. A set is loaded without the data of such a plug-in.
+    bool lacks_plugin(const std::string& name) const;
 
     /// A key going down while Live is in front. It knows Cmd+S, and Cmd+Option+Shift+F for the selected track.
     void press_key(std::uint16_t key_code, std::uint64_t modifiers);
@@ -81,6 +95,8 @@ public:
 
     /// For sending any message as the script, and seeing what the application sent.
     AppConnection& script() { return script_; }
+
+    ScriptSession& session() { return session_; }
 
     /// For adding requests.
     ControlSocket& control() { return control_; }
@@ -107,6 +123,7 @@ private:
     Clock clock_;
     Monitor<State> state_;
     AppConnection script_;
+    ScriptSession session_{*this};
     ControlSocket control_;
 };
 
