@@ -4,7 +4,7 @@ PRESET ?= development
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 BUILD := build/$(PRESET)
 
-.PHONY: build test lint format packages clean
+.PHONY: build test bench lint format packages clean
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --parallel $(JOBS) $(if $(ONLY),--target $(ONLY)_tests)
@@ -12,6 +12,11 @@ build: $(BUILD)/build.ninja
 # make test ONLY=<label> runs one folder's tests; PRESET=address or PRESET=thread runs the core's under a sanitizer.
 test: build
 	ctest --test-dir $(BUILD) --parallel $(JOBS) --output-on-failure --no-tests=error $(if $(ONLY),-L '^$(ONLY)$$')
+
+# Prints one line a figure; make bench ONLY=<name> measures one.
+bench: build/bench/build.ninja
+	@cmake --build build/bench --parallel $(JOBS) --target $(if $(ONLY),figure-$(ONLY),figures) >&2
+	@bench/run build/bench/bin $(ONLY)
 
 lint: build/lint/build.ninja
 	JOBS=$(JOBS) scripts/lint
