@@ -18,5 +18,4 @@ add_compile_definitions(JSON_USE_IMPLICIT_CONVERSIONS=0)
 
 if(VENDARILO_DEVELOPMENT)
     find_package(GTest REQUIRED)
-    pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
