@@ -51,8 +51,9 @@ public:
     /// Empty while the main window is not a side panel.
     Guarded<std::optional<PanelBounds>> panel_bounds;
 
-    /// Saves are reported on threads of their own, which take turns to write live-ids.json.
+    /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
     std::mutex live_ids_lock;
+    std::mutex shared_sounds_lock;
 
     /// This computer's one live session. Never held across a message, a request or an event.
     Guarded<std::optional<live_session::Active>> ACTIVE;
