@@ -10,5 +10,6 @@ void add_all(Shell& shell);
 
 void add_computer_commands(Shell& shell);
 void add_sign_in_commands(Shell& shell);
+void add_sound_commands(Shell& shell);
 
 }  // namespace vendarilo::commands

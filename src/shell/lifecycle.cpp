@@ -4,6 +4,7 @@
 
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
+#include "collab/start.hpp"
 #include "shell/deep_link.hpp"
 #include "shell/shell.hpp"
 #include "shell/window.hpp"
@@ -26,7 +27,7 @@ void match_login_item(const App& app, bool wanted) {
 }
 
 /// Ends the programs that the application started. A second call finds nothing left to do.
-void stop_services([[maybe_unused]] Shell& shell) {}
+void stop_services(Shell& shell) { shell.collab.engine.shutdown(); }
 
 }  // namespace
 
@@ -38,6 +39,7 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
 
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
+    collab::start(shell.collab, {});
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
     return {};

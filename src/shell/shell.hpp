@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "collab/state/collab.hpp"
 #include "host/app.hpp"
 #include "host/platform.hpp"
 #include "shell/lifecycle.hpp"
@@ -20,6 +21,7 @@ struct Shell {
     PageChannel& page;
 
     Router router{app.threads};
+    collab::Collab collab{app};
     monitoring::Monitoring monitoring{app};
     updater::Updater updater{app, [this] { restart(*this); }};
 

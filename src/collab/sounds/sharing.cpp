@@ -126,7 +126,8 @@ Result<> share_steps(Collab& collab, const std::string& project_id, const Place&
     TRY(ask(collab.live, "share", {{"track", id}, {"device", track.device}, {"clips", made.clips}, {"at", track.at}}));
 
     // The others have the sound by now; without the record it is only not offered again next time.
-    if (track.name) std::ignore = record_shared(collab, place.folder, *track.name, {track.device, made.clips, track.sum});
+    if (track.name)
+        std::ignore = record_shared(collab, place.folder, *track.name, {track.device, made.clips, track.sum});
     return {};
 }
 

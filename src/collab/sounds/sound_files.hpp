@@ -22,7 +22,8 @@ struct SoundFile {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("sha", &SoundFile::sha), field("size", &SoundFile::size), field("ext", &SoundFile::ext)};
+        return std::tuple{field("sha", &SoundFile::sha), field("size", &SoundFile::size),
+                          field("ext", &SoundFile::ext)};
     }
 };
 
