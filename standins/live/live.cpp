@@ -27,6 +27,7 @@ Live::Live(Options options)
                               .message = [this](const Json& message) { on_message(message); },
                               .closed = [this] { on_connection(false); }}) {
     add_requests();
+    desktop.add_requests(control_, std::bind_front(&Live::press_key, this));
 }
 
 Live::~Live() {

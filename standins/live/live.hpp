@@ -11,6 +11,7 @@
 #include "standins/engine/toy_set.hpp"
 #include "standins/live/app_connection.hpp"
 #include "standins/live/control_socket.hpp"
+#include "standins/live/desktop.hpp"
 #include "standins/live/script_session.hpp"
 
 namespace vendarilo::standin {
@@ -92,6 +93,7 @@ public:
     void select_track(std::string name);
 
     Guarded<Faults> faults;
+    Desktop desktop;
 
     /// For sending any message as the script, and seeing what the application sent.
     AppConnection& script() { return script_; }
