@@ -41,7 +41,8 @@ std::optional<Path> live_set(const Collab& collab, const std::string& project_id
 std::optional<Roster> here(const Collab& collab) {
     const auto active = collab.ACTIVE.lock();
     if (!*active || !(*active)->view.is_live()) return std::nullopt;
-    return Roster{(*active)->view.peers, (*active)->view.me};
+    const auto& view = (*active)->view;
+    return Roster{view.peers, view.me.value_or(Json()), view.following};
 }
 
 std::optional<Json> sound_row(const Collab& collab, const std::string& project_id, const std::string& track) {

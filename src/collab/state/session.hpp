@@ -81,10 +81,15 @@ struct Active {
     std::uint64_t hellos = 0;
 };
 
-/// The people of a session that is live.
+/// The people of a session that is live. The rows come from other people and may hold anything.
 struct Roster {
     std::vector<Json> peers;
-    std::optional<Json> me;
+
+    /// This user's own row, or null.
+    Json me;
+
+    /// The peer id of the person whom this user follows.
+    std::optional<std::string> following;
 };
 
 /// 1 for the first join, and more for each later one.

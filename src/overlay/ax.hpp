@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "overlay/source.hpp"
+
+namespace vendarilo::overlay::mac {
+
+/// One Live process, read through Accessibility.
+class Ax final : public tree::Source {
+public:
+    /// Null when the system has no element for the process.
+    static std::unique_ptr<Ax> of_process(Accessibility& accessibility, std::int32_t process_id);
+
+    Ax(AxHandle application, std::int32_t process_id) : application_(std::move(application)), process_id_(process_id) {}
+
+    std::int32_t process_id() const { return process_id_; }
+
+    /// Null when Live has none or does not answer.
+    AxHandle main_window() const;
+
+    std::vector<tree::Raw> read(const AxElement& element) const override;
+    std::optional<Rect> rect(const AxElement& element) const override;
+
+private:
+    AxHandle application_;
+    std::int32_t process_id_;
+    std::vector<std::string> child_attributes_{"AXRole",     "AXSubrole", "AXTitle", "AXDescription",
+                                               "AXPosition", "AXSize",    "AXValue"};
+    std::vector<std::string> frame_attributes_{"AXPosition", "AXSize"};
+};
+
+}  // namespace vendarilo::overlay::mac
