@@ -1,0 +1,13 @@
+#include "platform/native.hpp"
+
+#include "platform/linux/desktop.hpp"
+#include "platform/linux/secret_service.hpp"
+
+namespace vendarilo {
+
+NativePlatform native_platform(const Launch& /*launch*/) {
+    const auto desktop = std::make_shared<LinuxDesktop>();
+    return {std::make_shared<SecretServiceKeychain>(), desktop, desktop, desktop};
+}
+
+}  // namespace vendarilo

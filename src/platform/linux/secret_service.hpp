@@ -1,0 +1,21 @@
+#pragma once
+
+#include <mutex>
+
+#include "host/keychain.hpp"
+
+namespace vendarilo {
+
+/// The desktop's Secret Service, with the attributes "service" and "account" on each item.
+class SecretServiceKeychain final : public Keychain {
+public:
+    Result<std::optional<std::string>> load(const KeychainItem& item) override;
+    Result<> save(const KeychainItem& item, const std::string& secret) override;
+    Result<> remove(const KeychainItem& item) override;
+
+private:
+    /// libsecret shares one session between its callers, and opens it without a lock.
+    std::mutex one_at_a_time_;
+};
+
+}  // namespace vendarilo

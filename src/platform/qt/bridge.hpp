@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+#include "host/main_window.hpp"
+
+namespace vendarilo {
+
+/// Gives the page's top documents `window.__VENDARILO__` (page_interface.js). Its calls pass through relay.js, which
+/// runs in a script world that the page cannot reach, and which alone sees this object.
+class Bridge final : public QObject {
+    Q_OBJECT
+
+public:
+    /// The page and the handlers outlive it.
+    Bridge(QWebEnginePage& page, const MainWindow::Handlers& handlers);
+
+    void deliver(const std::string& document, const std::string& message);
+
+    Q_INVOKABLE void start(const QString& document);
+    Q_INVOKABLE void call(const QString& document, const QString& address, int number, const QString& command,
+                          const QString& arguments);
+
+Q_SIGNALS:
+    void delivered(const QString& document, const QString& message);
+
+private:
+    const MainWindow::Handlers& handlers_;
+    std::string document_;
+};
+
+}  // namespace vendarilo

@@ -1,0 +1,24 @@
+// Carries messages between the page and the desktop side. It runs before the page's own scripts and in a world of its
+// own, so the page can neither change what it says about the document nor reach the bridge past it.
+(() => {
+  "use strict";
+
+  // The address and not the origin: a blob or about:blank has the origin of the page that made it.
+  const address = self.origin === "null" ? "" : location.href;
+  const documentToken = crypto.getRandomValues(new Uint32Array(4)).join("-");
+
+  const connected = new Promise((resolve) => {
+    new QWebChannel(qt.webChannelTransport, ({ objects: { bridge } }) => {
+      bridge.delivered.connect((addressee, message) => {
+        if (addressee === documentToken) dispatchEvent(new CustomEvent("vendarilo:message", { detail: message }));
+      });
+      bridge.start(documentToken);
+      resolve(bridge);
+    });
+  });
+
+  addEventListener("vendarilo:call", ({ detail }) => {
+    const [number, command, args] = JSON.parse(detail);
+    connected.then((bridge) => bridge.call(documentToken, address, number | 0, String(command), String(args)));
+  });
+})();
