@@ -4,10 +4,15 @@ PRESET ?= development
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 BUILD := build/$(PRESET)
 
-.PHONY: build test bench lint format packages clean
+.PHONY: build run test bench lint format packages clean
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --parallel $(JOBS) $(if $(ONLY),--target $(ONLY)_tests)
+
+# Opens the application on the stand-in service, with a home folder and a keyring that are thrown away.
+run: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --parallel $(JOBS) --target vendarilo vendarilo-standin-service vendarilo-engine
+	@scripts/run $(BUILD)/bin
 
 # make test ONLY=<label> runs one folder's tests; PRESET=address or PRESET=thread runs the core's under a sanitizer.
 test: build

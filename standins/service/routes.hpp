@@ -10,6 +10,7 @@ void add_version_routes(Service& service);
 void add_review_routes(Service& service);
 void add_blob_routes(Service& service);
 void add_relay_routes(Service& service);
+void add_page_routes(Service& service);
 
 /// Where storage takes and serves one blob of the project.
 std::string storage_link(const ProjectCall& call, std::string_view sha256);

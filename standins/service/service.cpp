@@ -24,6 +24,7 @@ Service::Service(std::uint16_t port) : HttpServer(port) {
     add_review_routes(*this);
     add_blob_routes(*this);
     add_relay_routes(*this);
+    add_page_routes(*this);
 }
 
 Account Service::add_account(const std::string& email, const std::string& token) {

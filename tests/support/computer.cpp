@@ -3,6 +3,7 @@
 #include "account/sign_in.hpp"
 #include "base/files.hpp"
 #include "tests/support/build_folders.hpp"
+#include "tests/support/tool_calls.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -46,9 +47,7 @@ void Computer::sign_in(const std::string& email, const std::string& token) {
 }
 
 std::vector<std::string> Computer::tool_calls(const std::string& tool) const {
-    const auto text = files::read(home / ".stand-ins" / (tool + ".calls")).value_or("");
-    const auto lines = split(text, '\n');
-    return {lines.begin(), lines.end() - 1};
+    return recorded_calls(home.path(), tool);
 }
 
 void Computer::set_tool_fails(const std::string& tool, bool fails) const {

@@ -1,0 +1,45 @@
+#include "base/digest.hpp"
+#include "base/files.hpp"
+#include "base/url.hpp"
+#include "standins/service/routes.hpp"
+
+namespace vendarilo::standin {
+namespace {
+
+std::string media_type(std::string_view name) {
+    if (name.ends_with(".js")) return "text/javascript";
+    return name.ends_with(".css") ? "text/css" : "text/html";
+}
+
+/// Read for each request, so that a page can be edited while the application runs.
+Response page_file(const std::string& name) {
+    auto content = files::read(Path(PAGES_FOLDER) / Path(name).filename());
+    if (!content) return {.status = 404};
+    return content_response(media_type(name), std::move(*content));
+}
+
+/// Anybody may sign in as anybody. The token of ann@example.com is "dev_ann".
+Response sign_in(Service& service, const Request& request) {
+    const auto email = text_of(member(request.json(), "email"));
+    if (!email) return bad_request("email");
+    const auto account = service.add_account(*email, "dev_" + encode_query(split(*email, '@').front()));
+    return json_response({{"email", account.email}, {"token", account.token}, {"id", random_id()}});
+}
+
+}  // namespace
+
+void add_page_routes(Service& service) {
+    const auto page = [&](const char* path, const char* file) {
+        service.route("GET", path, [file](Request&) { return page_file(file); });
+    };
+    page("/", "home.html");
+    page("/desktop/setup", "setup.html");
+    page("/app", "home.html");
+    page("/app/settings/desktop", "settings.html");
+    page("/app/shared/{id}", "project.html");
+
+    service.route("GET", "/pages/{name}", [](Request& request) { return page_file(request.placeholders.at("name")); });
+    service.route("POST", "/desktop/sign-in", [&service](Request& request) { return sign_in(service, request); });
+}
+
+}  // namespace vendarilo::standin

@@ -1,0 +1,85 @@
+#include "tests/app/harness/display.hpp"
+
+#include "base/files.hpp"
+#include "tests/support/build_folders.hpp"
+#include "tests/support/expect.hpp"
+
+namespace vendarilo::test {
+
+Display::Display(Session& session) : session_(session) {
+    // The server picks a free display and prints its number once it takes connections.
+    const auto number_file = session.scratch / "display";
+    const auto server = fmt::format(R"(exec Xvfb -displayfd 3 -noreset -screen 0 {}x{}x24 3>"$0")", width, height);
+    session.start("sh", {"-c", server, number_file});
+    if (!eventually([&] { return content_of(number_file).ends_with('\n'); })) abandon(session.log_of("sh"));
+    session.environment["DISPLAY"] = fmt::format(":{}", trim(content_of(number_file)));
+
+    const auto managed = session.scratch / "managed";
+    session.start("openbox", {"--startup", "touch " + managed.string()});
+    if (!eventually([&] { return files::exists(managed); })) abandon(session.log_of("openbox"));
+}
+
+std::string Display::find(const std::string& title) const {
+    // Of several, the uppermost comes last.
+    const auto found = session_.run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    return std::string(split(trim(found.output), '\n').back());
+}
+
+bool Display::shows(const std::string& title) const { return !find(title).empty(); }
+
+std::string Display::window_id(const std::string& title) const {
+    std::string id;
+    if (!eventually([&] { return !(id = find(title)).empty(); })) abandon("no window is called " + title);
+    return id;
+}
+
+WindowBounds Display::bounds_of(const std::string& title) const {
+    const auto report = session_.output_of("xwininfo", {"-id", window_id(title)});
+    const auto number = [&](std::string_view label) {
+        return std::stoi(report.substr(report.find(label) + label.size()));
+    };
+    return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"), number("Height:")};
+}
+
+void Display::focus(const std::string& title) const {
+    const auto has_focus = [&] {
+        const auto id = window_id(title);
+        return trim(session_.run("xdotool", {"windowactivate", id, "getwindowfocus"}).output) == id;
+    };
+    if (!eventually(has_focus)) abandon("the focus did not go to " + title);
+}
+
+void Display::close(const std::string& title) const {
+    focus(title);
+    press("alt+F4");
+}
+
+void Display::press(const std::string& keys) const { session_.output_of("xdotool", {"key", keys}); }
+
+void Display::type(const std::string& text) const { session_.output_of("xdotool", {"type", "--", text}); }
+
+void Display::click(int x, int y, int button) const {
+    session_.output_of("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+void Display::answer_dialog(const std::string& title, const std::string& key) const {
+    focus(title);
+    const auto id = window_id(title);
+    press(key);
+    if (!eventually([&] { return find(title) != id; })) abandon("the dialog stayed open: " + title);
+}
+
+void Display::choose(const std::string& title, const Path& choice) const {
+    focus(title);
+    type(choice);
+    answer_dialog(title, "Return");
+}
+
+Path Display::screenshot(const std::string& name) const {
+    const auto file = program_folder().parent_path() / "screenshots" / (name + ".png");
+    must(files::create_folders(file.parent_path()));
+    session_.output_of("import", {"-window", "root", file});
+    return file;
+}
+
+}  // namespace vendarilo::test

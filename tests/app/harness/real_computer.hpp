@@ -1,0 +1,75 @@
+#pragma once
+
+#include "standins/service/service.hpp"
+#include "tests/app/harness/display.hpp"
+#include "tests/app/harness/keyring.hpp"
+#include "tests/app/harness/page.hpp"
+#include "tests/app/harness/reserved_port.hpp"
+#include "tests/app/harness/session.hpp"
+#include "tests/support/expect.hpp"
+
+namespace vendarilo::test {
+
+/// One person's computer with the real executable on it. A test may hold several on one service:
+///
+///     standin::Service service;
+///     RealComputer ann(service);
+///     ann.sign_in("ann@example.com", "dev_ann");
+///     ann.start();
+///     ann.page.await_path("/app");
+///     must(ann.page.invoke("set_autostart", {{"on", true}}));
+///
+/// When a test fails, it prints the application's log and leaves a screenshot.
+class RealComputer {
+public:
+    explicit RealComputer(standin::Service& service);
+    ~RealComputer();
+
+private:
+    standin::Service& service_;
+    ReservedPort devtools_port_;
+    ReservedPort live_link_port_;
+    Child* application_ = nullptr;
+
+public:
+    Session session;
+    Display display{session};
+    Keyring keyring{session};
+
+    /// The main window's web view, and the overlay's.
+    Page page;
+    Page overlay_page;
+
+    /// What `start` runs, and with which development settings (see `Config`).
+    Path executable;
+    Json config;
+
+    const Path& home() const { return session.home.path(); }
+    std::uint16_t live_link_port() const { return live_link_port_.number(); }
+
+    Path settings_file() const;
+
+    /// Before `start`: makes the account on the service and stores its sign-in, with the drive left dismounted.
+    void sign_in(const std::string& email = "ann@example.com", const std::string& token = "dev_ann");
+
+    /// Does not wait for anything: see `Page::await_path`.
+    void start(std::vector<std::string> arguments = {});
+
+    /// Starts the executable once more, as opening it again or following a link does, and waits for that one to end.
+    ExitStatus start_second(std::vector<std::string> arguments = {});
+
+    /// Sends the application a signal and waits for its end.
+    ExitStatus quit();
+    void crash();
+
+    /// Waits for the application to end by itself.
+    ExitStatus await_exit();
+
+    /// Its standard error so far.
+    std::string log() const;
+
+    /// The calls of a stand-in tool so far, each with tabs between its arguments.
+    std::vector<std::string> tool_calls(const std::string& tool) const;
+};
+
+}  // namespace vendarilo::test
