@@ -1,0 +1,69 @@
+#include "collab/drafts/poll.hpp"
+
+#include "account/sign_in.hpp"
+#include "collab/store/registry.hpp"
+#include "tests/collab/support/studio.hpp"
+
+namespace vendarilo::collab::poll {
+namespace {
+
+using namespace test;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class StatusPoll : public Studio {
+protected:
+    StatusPoll() {
+        start_project();
+        poll::start(ann.collab, [&tray = tray](const auto& notice) { tray.exchange(notice.value_or("(none)")); });
+    }
+
+    /// The events of one pass.
+    std::vector<Json> next_pass() {
+        ann.page.forget();
+        ann.clock.elapse(30s);
+        ann.clock.await_sleeper(30s);
+        return ann.page.received("collab://status");
+    }
+
+    Guarded<std::string>& tray = ann.own<Guarded<std::string>>();
+    const std::string notice = "New version in Demo: Get changes in the panel.";
+};
+
+TEST_F(StatusPoll, TellsThePageOfANewVersionAndTheTrayWhileItsSetIsOpen) {
+    const auto base = head().id;
+    EXPECT_EQ(member(next_pass().at(0), "behind"), false);
+    EXPECT_EQ(tray.copy(), "(none)");
+
+    seed_version(bob, song());
+    const auto status = must(ann.api().get<api::Status>(api::project_path(project, "/status"))).raw;
+    const Json behind{
+        {"baseNumber", 1}, {"baseVersionId", base}, {"behind", true}, {"projectId", project}, {"status", status}};
+    EXPECT_EQ(next_pass(), std::vector<Json>(1, behind));
+    EXPECT_EQ(tray.copy(), notice);
+
+    const auto next_door = with_ending(ann.folder(), " (2)") / "Song.als";
+    must(song().write(next_door));
+    must(ann.live.load(next_door));
+    EXPECT_THAT(next_pass(), SizeIs(1));
+    EXPECT_EQ(tray.copy(), "(none)");
+}
+
+TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
+    const auto folder = ann.folder();
+    must(register_project(ann.app, {"no-state", ann.home / "nowhere", false}));
+    must(register_project(ann.app, {"unknown-to-the-service", folder, false}));
+    must(register_project(ann.app, {project, folder, true}));
+    seed_version(bob, song());
+    EXPECT_THAT(next_pass(), SizeIs(1));
+    EXPECT_EQ(tray.copy(), notice);
+
+    must(forget_sign_in(ann.app));
+    service.clear_requests();
+    EXPECT_THAT(next_pass(), IsEmpty());
+    EXPECT_THAT(service.requests(), IsEmpty());
+    EXPECT_EQ(tray.copy(), notice);
+}
+
+}  // namespace
+}  // namespace vendarilo::collab::poll
