@@ -13,11 +13,13 @@ public:
     static constexpr const char* locked_message = "The keychain is locked.";
 
     std::atomic<bool> locked = false;
+    std::atomic<int> loads = 0;
 
     /// Secrets by account.
     Guarded<std::map<std::string, std::string>> secrets;
 
     Result<std::optional<std::string>> load(const KeychainItem& item) override {
+        ++loads;
         if (locked) return fail(locked_message);
         const auto all = secrets.lock();
         const auto found = all->find(item.account);
