@@ -4,6 +4,7 @@ namespace vendarilo::commands {
 
 void add_all(Shell& shell) {
     add_computer_commands(shell);
+    add_project_commands(shell);
     add_sign_in_commands(shell);
     add_sound_commands(shell);
 }

@@ -9,6 +9,7 @@ namespace vendarilo::commands {
 void add_all(Shell& shell);
 
 void add_computer_commands(Shell& shell);
+void add_project_commands(Shell& shell);
 void add_sign_in_commands(Shell& shell);
 void add_sound_commands(Shell& shell);
 

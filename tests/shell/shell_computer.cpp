@@ -6,7 +6,11 @@
 
 namespace vendarilo::test {
 
-ShellComputer::ShellComputer() { commands::add_all(shell); }
+ShellComputer::ShellComputer(const std::optional<std::string>& service_origin)
+    : channel(loop, window, service_origin.value_or(app.config.service_origin)) {
+    if (service_origin) app.config.service_origin = *service_origin;
+    commands::add_all(shell);
+}
 
 void ShellComputer::start() {
     must(setup(shell, loop.launch_links));

@@ -18,7 +18,8 @@ public:
 /// application's events go to `page`, as on any test computer.
 class ShellComputer : public Computer {
 public:
-    ShellComputer();
+    /// The origin is given here because the channel keeps the one that it was made with.
+    explicit ShellComputer(const std::optional<std::string>& service_origin = {});
     ~ShellComputer() { stop(); }
 
     FakeEventLoop loop;
@@ -35,7 +36,7 @@ public:
         .input = desktop,
         .accessibility = desktop,
     };
-    PageChannel channel{loop, window, app.config.service_origin};
+    PageChannel channel;
     Shell shell{app, platform, channel};
 
     /// Runs the shell's setup, with its services.
