@@ -11,7 +11,7 @@ build: $(BUILD)/build.ninja
 
 # Opens the application on the stand-in service, with a home folder and a keyring that are thrown away.
 run: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --parallel $(JOBS) --target vendarilo vendarilo-standin-service vendarilo-engine
+	cmake --build $(BUILD) --parallel $(JOBS) --target vendarilo vendarilo-standin-service vendarilo-standin-live vendarilo-engine
 	@scripts/run $(BUILD)/bin
 
 # make test ONLY=<label> runs one folder's tests; PRESET=address or PRESET=thread runs the core's under a sanitizer.

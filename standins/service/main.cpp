@@ -4,6 +4,7 @@
 #include "base/child.hpp"
 #include "base/log.hpp"
 #include "base/text.hpp"
+#include "standins/service/rehearsal.hpp"
 #include "standins/service/service.hpp"
 
 // vendarilo-standin-service [PORT]
@@ -23,6 +24,7 @@ int main(int count, char** arguments) try {
     standin::Service service(*port);
     service.add_account("ann@example.com", "dev_ann");
     service.add_account("bob@example.com", "dev_bob");
+    standin::add_rehearsal_routes(service, process_environment()["HOME"]);
     fmt::print("{}\n", service.origin());
     std::fflush(stdout);
 

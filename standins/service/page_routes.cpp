@@ -26,6 +26,23 @@ Response sign_in(Service& service, const Request& request) {
     return json_response({{"email", account.email}, {"token", account.token}, {"id", random_id()}});
 }
 
+/// Every project with its main line, newest version first. The pages have no session, so they see them all.
+Response list_projects(const Service& service) {
+    auto projects = Json::array();
+    for (const auto& id : service.project_ids()) {
+        const auto project = service.project(id);
+        auto versions = Json::array();
+        for (const auto& version : project.versions_of_kind("main")) {
+            versions.insert(versions.begin(), Json{{"id", version.id},
+                                                   {"number", *version.number},
+                                                   {"author", version.author.name},
+                                                   {"note", version.note}});
+        }
+        projects.push_back({{"id", id}, {"name", project.name}, {"versions", versions}});
+    }
+    return json_response(projects);
+}
+
 }  // namespace
 
 void add_page_routes(Service& service) {
@@ -39,6 +56,7 @@ void add_page_routes(Service& service) {
     page("/app/shared/{id}", "project.html");
 
     service.route("GET", "/pages/{name}", [](Request& request) { return page_file(request.placeholders.at("name")); });
+    service.route("GET", "/desktop/projects", [&service](Request&) { return list_projects(service); });
     service.route("POST", "/desktop/sign-in", [&service](Request& request) { return sign_in(service, request); });
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/path.hpp"
+#include "standins/service/service.hpp"
+
+namespace vendarilo::standin {
+
+/// Lets the project page play the parts that one person at one computer lacks. Both routes take {"track", "notes"}:
+///
+/// - POST /rehearsal/save makes that edit in the stand-in Live of `home`, and saves.
+/// - POST /rehearsal/{project}/share puts that edit of the head into main, as bob@example.com, who needs an account.
+void add_rehearsal_routes(Service& service, const Path& home);
+
+}  // namespace vendarilo::standin
