@@ -58,6 +58,11 @@ void Page::follow(const std::string& address) const {
     std::ignore = evaluate(fmt::format("location.assign({})", json_text(address)));
 }
 
+Result<> Page::load(const std::string& address) const {
+    TRY(ask_devtools(port_, is_meant_, "Page.navigate", {{"url", address}}));
+    return {};
+}
+
 void Page::click(const std::string& selector) const {
     const auto element = fmt::format("document.querySelector({})", json_text(selector));
     await(fmt::format(R"(document.readyState === "complete" && {0} && !{0}.disabled)", element));

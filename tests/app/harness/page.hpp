@@ -25,6 +25,9 @@ public:
     /// Leaves for an address, as a link on the page would. It does not wait.
     void follow(const std::string& address) const;
 
+    /// Loads an address as the desktop side would, and waits until the page before has gone.
+    Result<> load(const std::string& address) const;
+
     /// Waits for an element that is enabled, and clicks it.
     void click(const std::string& selector) const;
 

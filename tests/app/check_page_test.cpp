@@ -1,0 +1,75 @@
+#include "base/url.hpp"
+#include "tests/app/harness/real_computer.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using standin::Fault;
+
+constexpr auto offers_retry = R"(location.pathname === "/offline.html" && !document.getElementById("retry").disabled)";
+constexpr auto offline_text = "Cannot reach Vendarilo\n\nCheck your internet connection, then try again.\n\nRetry";
+
+class CheckPage : public testing::Test {
+protected:
+    standin::Service service;
+    RealComputer ann{service};
+};
+
+TEST_F(CheckPage, OffersRetryUntilTheServiceAnswers) {
+    service.stop();
+    ann.start();
+    ann.page.await(offers_retry);
+    EXPECT_EQ(ann.page.text(), offline_text);
+    ann.display.screenshot("check-page");
+
+    service.start();
+    service.inject(Fault::silence(), {"GET /"});
+    EXPECT_EQ(must(ann.page.evaluate("retry.click(); [document.body.innerText, retry.disabled]")),
+              json(R"(["Connecting to Vendarilo...", true])"));
+    ann.page.await(offers_retry);
+    EXPECT_EQ(service.faults_struck(), 1);
+
+    service.release();
+    service.inject(Fault::status(500), {.pattern = "GET /", .times = standin::always});
+    ann.page.click("#retry");
+    ann.page.await(R"(location.pathname === "/desktop/setup")");
+}
+
+TEST_F(CheckPage, RunsAndStylesNothingButItsOwn) {
+    service.stop();
+    ann.start();
+    ann.page.await(offers_retry);
+
+    must(ann.page.evaluate(R"(
+        window.refused = new Set();
+        addEventListener("securitypolicyviolation", (event) => refused.add(event.effectiveDirective));
+        const add = (tag, properties) => document.body.append(Object.assign(document.createElement(tag), properties));
+        add("script", { textContent: "window.intruded = true" });
+        add("style", { textContent: "button { background: red !important }" });
+        add("img", { src: "https://elsewhere.example/picture.png" });
+    )"));
+
+    EXPECT_EQ(ann.page.await("refused.size === 3 && [...refused].sort().join()"),
+              "img-src,script-src-elem,style-src-elem");
+    EXPECT_EQ(must(ann.page.evaluate("[typeof intruded, getComputedStyle(retry).backgroundColor]")),
+              json(R"json(["undefined", "rgb(0, 111, 238)"])json"));
+}
+
+TEST_F(CheckPage, GoesOnOnlyToAPathOfTheService) {
+    const auto check = [&](const std::string& query) {
+        must(ann.page.load("vendarilo-app://localhost/offline.html?" + query));
+    };
+    ann.start();
+    ann.page.await_path("/desktop/setup");
+
+    for (const auto* const next : {"", "//elsewhere.example", "@elsewhere.example"}) {
+        check("next=/app");
+        ann.page.await(offers_retry);
+
+        check(fmt::format("portal={}&next={}", encode_query(service.origin() + "///"), encode_query(next)));
+        ann.page.await_path("/app");
+    }
+}
+
+}  // namespace
+}  // namespace vendarilo::test

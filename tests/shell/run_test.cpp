@@ -1,0 +1,120 @@
+#include "shell/run.hpp"
+
+#include "account/login_item.hpp"
+#include "account/settings.hpp"
+#include "shell/lifecycle.hpp"
+#include "shell/window.hpp"
+#include "tests/shell/shell_computer.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+const std::string project_id = "0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d";
+const std::string project_link = "vendarilo://open/" + project_id;
+const std::string project_page = "/app/shared/" + project_id;
+
+enum class Account { None, Stored, Unreadable };
+
+void prepare(Computer& computer, Account account) {
+    if (account != Account::None) computer.sign_in();
+    computer.keychain.locked = account == Account::Unreadable;
+}
+
+TEST(Setup, ChoosesTheFirstPageAndWhetherToShowIt) {
+    struct Case {
+        Account account;
+        std::string argument;
+        std::vector<std::string> links;
+        std::string page;
+        bool visible;
+    };
+    const std::vector<Case> cases{
+        {Account::None, "--autostart", {project_link}, "/desktop/setup", true},
+        {Account::Stored, "--autostart", {"vendarilo://open/x"}, "/app", false},
+        {Account::Stored, "--Autostart", {}, "/app", true},
+        {Account::Stored,
+         "--autostart",
+         {"https://a.example", project_link, replace_all(project_link, "0a", "ff")},
+         project_page,
+         true},
+        {Account::Unreadable, "--autostart", {}, "/app", false},
+    };
+    for (const auto& [account, argument, links, page, visible] : cases) {
+        ShellComputer computer;
+        prepare(computer, account);
+        computer.app.launch.arguments = {argument};
+        computer.loop.launch_links = links;
+
+        computer.start();
+
+        EXPECT_EQ(std::pair(computer.next_page(), computer.window.visible), std::pair(page, visible));
+    }
+}
+
+TEST(Setup, MatchesTheLoginItemToTheSettingOnlyWhenSignedIn) {
+    for (const auto account : {Account::None, Account::Stored, Account::Unreadable}) {
+        for (const bool wanted : {false, true}) {
+            ShellComputer computer;
+            prepare(computer, account);
+            must(update_settings(computer.app, [&](Settings& settings) { settings.autostart = wanted; }));
+            must(login_item::set_enabled(computer.app, !wanted));
+
+            computer.start();
+
+            EXPECT_EQ(must(login_item::is_enabled(computer.app)), account == Account::None ? !wanted : wanted);
+        }
+    }
+}
+
+class Running : public testing::Test, public ShellComputer {};
+
+TEST_F(Running, DropsALinkWhileSignedOut) {
+    const auto follow_link = [&] {
+        window.hide();
+        window.load("about:blank");
+        loop.events.links_opened({project_link});
+        const auto next = next_page();
+        return window.visible ? next : "(hidden)";
+    };
+    loop.post([&] {
+        EXPECT_EQ(follow_link(), "/desktop/setup");
+        sign_in();
+        EXPECT_EQ(follow_link(), project_page);
+        quit(shell);
+    });
+
+    must(run_to_end(shell));
+}
+
+TEST_F(Running, ReopensTheServicesPageWithItsQueryOrElseTheHomePage) {
+    const auto origin = app.config.service_origin;
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {origin + "/app/x?a=b%20c&d#top", "/app/x?a=b%20c&d"},
+        {origin + "/?", "/?"},
+        {origin + "0/app/x", "/app"},
+        {"vendarilo-app://localhost/offline.html?next=%2Fapp%2Fx", "/app"},
+    };
+    for (const auto& [shown, next] : cases) {
+        window.load(shown);
+        open_app(shell);
+        EXPECT_EQ(next_page(), next) << shown;
+    }
+}
+
+TEST_F(Running, StartsNothingBesideAnotherInstance) {
+    instance.outcome = Instance::Claim::HandedOver;
+    must(run_to_end(shell));
+    EXPECT_EQ(window.shown, "");
+
+    instance.outcome = fail("no lock");
+    EXPECT_EQ(failure_of(run_to_end(shell)), "error while building Vendarilo: no lock");
+    EXPECT_EQ(window.shown, "");
+}
+
+TEST_F(Running, EndsWhenTheWindowCannotBeMade) {
+    window.refuses_creation = true;
+    EXPECT_EQ(failure_of(run_to_end(shell)), "could not start: no window");
+}
+
+}  // namespace
+}  // namespace vendarilo::test
