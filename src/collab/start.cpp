@@ -2,11 +2,18 @@
 
 #include "collab/drafts/saves.hpp"
 #include "collab/drafts/worker_thread.hpp"
+#include "collab/live_session/ending.hpp"
+#include "collab/live_session/running.hpp"
 
 namespace vendarilo::collab {
 
 live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
     return {
+        .changed = [&collab](const live_link::Event::Changed&) { live_session::on_live_changed(collab); },
+        .script_state =
+            [&collab](const live_link::Event::ScriptState& report) {
+                live_session::on_script_state(collab, report.message);
+            },
         .pointer = listeners.on_pointer,
         .saved = [&collab](const live_link::Event::Saved& save) { drafts::on_saved(collab, save.path, save.uids); },
     };

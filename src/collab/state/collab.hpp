@@ -28,8 +28,8 @@ struct PanelBounds {
 /// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may
 /// use any member.
 ///
-/// Lock order: a project's lock, then the engine's or `ACTIVE`. Inside `ACTIVE` come `BOOK`, the Live link's locks
-/// and `SETTINGS_LOCK`. Nobody holds two projects' locks.
+/// Lock order: a project's lock, then the engine's or `session_turn`, then `ACTIVE`. Inside `ACTIVE` come `BOOK`, the
+/// Live link's locks and `SETTINGS_LOCK`. Nobody holds two projects' locks.
 class Collab {
 public:
     explicit Collab(App& application);
@@ -54,6 +54,10 @@ public:
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
     std::mutex live_ids_lock;
     std::mutex shared_sounds_lock;
+
+    /// Held while the live session changes and the script, the page and live-work.json are told of it, so that they all
+    /// learn of the changes in the order in which they happened. Those who only read `ACTIVE` do not take it.
+    std::mutex session_turn;
 
     /// This computer's one live session. Never held across a message, a request or an event.
     Guarded<std::optional<live_session::Active>> ACTIVE;

@@ -62,6 +62,7 @@ bool alone(const SessionView& view) {
 void emit(App& app, const SessionView& view) { app.emit("collab://live-session", view); }
 
 void sounds_changed(Collab& collab) {
+    const std::scoped_lock turn(collab.session_turn);
     if (const auto view = redecorated_view(collab)) emit(collab.app, *view);
 }
 

@@ -25,6 +25,7 @@ inline Path merges_dir(const Path& folder) { return meta_dir(folder) / "merge"; 
 inline Path base_set_file(const Path& folder) { return meta_dir(folder) / "base.als"; }
 inline Path base_manifest_file(const Path& folder) { return meta_dir(folder) / "base-manifest.json"; }
 
+inline Path state_file(const Path& folder) { return meta_dir(folder) / "state.json"; }
 inline Path hashes_file(const Path& folder) { return meta_dir(folder) / "hashes.json"; }
 
 /// Creates the metadata folders and marks the Live project.

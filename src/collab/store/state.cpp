@@ -5,11 +5,6 @@
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab {
-namespace {
-
-Path state_file(const Path& folder) { return meta_dir(folder) / "state.json"; }
-
-}  // namespace
 
 Path LocalCopy::set() const { return at(folder, state.set_name); }
 

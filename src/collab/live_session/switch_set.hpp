@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "collab/service/api.hpp"
+#include "collab/state/collab.hpp"
+
+namespace vendarilo::collab::live_session {
+
+/// Makes that version of main the copy's base and its set, and gives the set's path once Live has loaded it. A set that
+/// equals the version already is left alone.
+///
+/// Whatever is replaced stays in before-merge. Set, base and state change together: after a failure they are either
+/// all as before, or, when only Live did not load the set, all switched.
+Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api, const Path& folder,
+                        const std::string& version_id);
+
+}  // namespace vendarilo::collab::live_session
