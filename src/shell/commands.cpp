@@ -5,8 +5,14 @@ namespace vendarilo::commands {
 void add_all(Shell& shell) {
     add_computer_commands(shell);
     add_project_commands(shell);
+    add_live_commands(shell);
     add_sign_in_commands(shell);
     add_sound_commands(shell);
+}
+
+Result<Json> empty_object_after(Result<> work) {
+    TRY(std::move(work));
+    return Json::object();
 }
 
 }  // namespace vendarilo::commands

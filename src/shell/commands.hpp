@@ -10,7 +10,11 @@ void add_all(Shell& shell);
 
 void add_computer_commands(Shell& shell);
 void add_project_commands(Shell& shell);
+void add_live_commands(Shell& shell);
 void add_sign_in_commands(Shell& shell);
 void add_sound_commands(Shell& shell);
+
+/// For the commands that answer {} when their work succeeds.
+Result<Json> empty_object_after(Result<> work);
 
 }  // namespace vendarilo::commands

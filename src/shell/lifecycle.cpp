@@ -4,6 +4,7 @@
 
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
+#include "collab/live_session/autosave.hpp"
 #include "collab/start.hpp"
 #include "shell/deep_link.hpp"
 #include "shell/shell.hpp"
@@ -42,6 +43,7 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     collab::start(shell.collab, {});
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
+    collab::autosave::start(shell.collab);
     return {};
 }
 

@@ -3,14 +3,6 @@
 #include "shell/commands.hpp"
 
 namespace vendarilo::commands {
-namespace {
-
-Result<Json> empty_object_after(Result<> work) {
-    TRY(std::move(work));
-    return Json::object();
-}
-
-}  // namespace
 
 void add_sound_commands(Shell& shell) {
     namespace sounds = collab::sounds;
