@@ -168,7 +168,7 @@ void Live::on_message(const Json& message) {
 
 void Live::answer_probe(const Json& id) {
     script_.send("probe_result", {{"id", id}, {"name", "tracks"}, {"ok", true}, {"detail", set().tracks.size()}});
-    script_.send("probe_result", {{"id", id}, {"name", "done"}, {"ok", true}});
+    script_.send("probe_result", {{"id", id}, {"name", "done"}, {"ok", !faults.copy().fails_probes}});
 }
 
 Json Live::status() const {

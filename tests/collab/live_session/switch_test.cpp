@@ -1,0 +1,178 @@
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
+#include "collab/flows/get_changes.hpp"
+#include "collab/live_session/question.hpp"
+#include "collab/store/carried.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/kept.hpp"
+#include "tests/collab/live_session/live_studio.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using standin::Fault;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class Switching : public LiveStudio {
+protected:
+    /// What a failed switch must leave as it was.
+    static std::vector<std::string> set_and_base(Musician& who) {
+        const auto folder = who.folder();
+        return {content_of(who.set_path()), content_of(collab::base_set_file(folder)),
+                content_of(collab::base_manifest_file(folder)), content_of(collab::state_file(folder)),
+                std::to_string(who.queue().items.size())};
+    }
+};
+
+TEST_F(Switching, ReplacesTheSetAndKeepsAllThatTheUserHad) {
+    const auto version = seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}});
+    ann.save("Keys", "Am");
+    const auto folder = ann.folder();
+    const auto own_set = content_of(ann.set_path());
+    must(collab::carried::add(folder, {json(R"({"track": "Keys"})")}));
+
+    const auto answer = go_live(ann, switching);
+    EXPECT_EQ(member(answer, "switchedTo"), 2);
+    EXPECT_EQ(ann.live.set().outline(), "Bass: Bob's, Drums: four");
+    EXPECT_EQ(started_from(ann), version.id);
+    EXPECT_EQ(ann.state().base_version_id, version.id);
+    EXPECT_EQ(ann.state().base_number, 2);
+    EXPECT_EQ(json(content_of(collab::base_manifest_file(folder))), version.manifest);
+    EXPECT_EQ(content_of(folder / "Samples/kick.wav"), "Bob's kick");
+    EXPECT_THAT(collab::carried::stale(folder), IsEmpty());
+
+    EXPECT_EQ(content_of(folder / must(text_of(member(answer, "copy")))), own_set);
+    const auto kept = collab::kept::all(folder, "");
+    ASSERT_THAT(kept, SizeIs(1));
+    EXPECT_EQ(kept[0].why, "version");
+    const auto stamp = collab::before_merge_dir(folder) / kept[0].id;
+    EXPECT_EQ(content_of(with_ending(stamp, ".als")), own_set);
+    EXPECT_EQ(content_of(with_ending(stamp, ".base.als")), song().text());
+    EXPECT_EQ(content_of(stamp / "Samples/kick.wav"), "the kick");
+}
+
+TEST_F(Switching, OnlyMovesTheBaseOfASetThatEqualsTheVersion) {
+    seed_version(bob, song_with_bass("the same idea"));
+    ann.save("Bass", "the same idea");
+    const auto stamp = collab::transfer::stamp_of(ann.set_path());
+
+    EXPECT_EQ(go_live(ann), json(R"({"joined": true, "peers": [], "switchedTo": 2, "copy": null})"));
+    EXPECT_EQ(ann.state().base_version_id, head().id);
+    EXPECT_EQ(collab::transfer::stamp_of(ann.set_path()), stamp);
+    EXPECT_THAT(collab::kept::all(ann.folder(), ""), IsEmpty());
+    EXPECT_THAT(ann.tool_calls("open"), IsEmpty());
+}
+
+TEST_F(Switching, ToAnOlderVersionDoesNotMakeTheNewerOnesWorkReadAsDeleted) {
+    const auto first = head().id;
+    go_live(bob);
+    ann.save("Keys", "Am");
+    share(ann);
+    const auto shared_draft = ann.state().last_draft_id;
+    ann.save("Keys", "Am F");
+
+    go_live(ann, switching);
+    ann.save("Drums", "swing");
+    must(collab::flows::get_changes(ann.collab, project));
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: swing, Keys: Am");
+
+    const auto drafts = posted_drafts();
+    EXPECT_EQ(drafts.at(1).parent_id, shared_draft) << "the draft that was waiting at the switch";
+    EXPECT_EQ(drafts.at(2).parent_id, first) << "the switched set";
+}
+
+TEST_F(Switching, AListenersCopyMakesNoDraft) {
+    service.add_member(project, bob.email, standin::Role::Listener);
+    bob.receive_copy();
+    seed_version(ann, song_with_bass("Ann's"));
+    EXPECT_EQ(member(must(join(bob)), "needsSwitch"),
+              json(R"({"number": 2, "lost": [], "canKeep": false, "copies": false})"));
+
+    EXPECT_EQ(member(go_live(bob, switching), "copy"), nullptr);
+    EXPECT_EQ(bob.live.set().outline(), "Bass: Ann's, Drums: four");
+    EXPECT_THAT(bob.queue().items, IsEmpty());
+}
+
+TEST_F(Switching, BuildsOnTheStateAsItIsUnderTheLock) {
+    const auto version = seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    const auto worker_posts_and_user_saves = [&] {
+        must(ann.upload_drafts());
+        ann.save("Keys", "Am F");
+    };
+    service.inject(Fault::meanwhile(worker_posts_and_user_saves), {"GET */status"});
+
+    go_live(ann, switching);
+    const auto waiting = ann.queue().items;
+    ASSERT_THAT(waiting, SizeIs(2));
+    EXPECT_EQ(waiting[0].parent_id, posted_drafts().at(0).id);
+    EXPECT_EQ(waiting[1].parent_id, version.id);
+}
+
+TEST_F(Switching, ThatCannotFetchLeavesTheUsersFilesInPlace) {
+    const auto before = set_and_base(ann);
+    const auto expect_untouched = [&] {
+        EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "the kick");
+        EXPECT_EQ(set_and_base(ann), before);
+    };
+
+    seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}, {"Z/../../outside", "!"}});
+    EXPECT_EQ(failure_of(join(ann, switching)),
+              "The project lists a file at a path this app will not write: Z/../../outside");
+    expect_untouched();
+
+    const auto version = seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}});
+    const auto kick = must(text_of(member(element(member(version.manifest, "files"), 0), "sha256")));
+    service.inject(Fault::wrong_bytes(), {"GET /storage/*" + kick + "*", 1, standin::always});
+    EXPECT_EQ(failure_of(ann.run([&] { return join(ann, switching); })), "A file was damaged in transfer.");
+    expect_untouched();
+}
+
+TEST_F(Switching, ThatFailsHalfWayPutsSetBaseAndStateBack) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    const auto before = set_and_base(ann);
+
+    const auto folder = ann.folder();
+    for (const auto& file : {collab::base_set_file(folder), collab::base_manifest_file(folder), ann.set_path(),
+                             collab::state_file(folder), collab::drafts::queue_file(folder)}) {
+        put_file(tmp_beside(file) / "in the way", "");
+        EXPECT_FALSE(join(ann, switching)) << file;
+        EXPECT_EQ(set_and_base(ann), before) << file;
+        must(files::remove_tree(tmp_beside(file)));
+    }
+    must(ann.engine.fail_command("pack"));
+    EXPECT_FALSE(join(ann, switching));
+    EXPECT_EQ(set_and_base(ann), before);
+    EXPECT_THAT(ann.tool_calls("open"), IsEmpty());
+}
+
+TEST_F(Switching, JoinsNoRoomWithASetThatLiveDidNotLoad) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.live.faults.lock()->ignores_opens = true;
+    ann.collab.live.be_patient(1h);
+
+    auto joined = ann.in_background([&] { return join(ann, switching); });
+    const auto has_ended = [&] { return joined.wait_for(0s) == std::future_status::ready; };
+    ann.network_clock.await_sleeper(60s);
+    ASSERT_TRUE(ann.network_clock.skip_waits_until(60s, has_ended));
+    EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
+    EXPECT_THAT(sent(ann, "session"), IsEmpty());
+}
+
+TEST(TheUsersCopy, TakesTheFirstFreeNameOfItsMinute) {
+    Computer computer;
+    computer.clock.set_wall_time(WallTime(1'700'000'000s));
+    const auto set = computer.home / "Song.als";
+    for (const auto* const take : {"one", "two"}) {
+        put_file(set, take);
+        must(live_session::keep_copy(computer.app, set));
+    }
+    EXPECT_EQ(content_of(computer.home / "Song (my copy 2023-11-14 22.13).als"), "one");
+    EXPECT_EQ(content_of(computer.home / "Song (my copy 2023-11-14 22.13 2).als"), "two");
+}
+
+}  // namespace
+}  // namespace vendarilo::test
