@@ -4,6 +4,7 @@
 #include "platform/qt/event_loop.hpp"
 #include "platform/qt/instance.hpp"
 #include "platform/qt/main_window.hpp"
+#include "platform/qt/overlay_window.hpp"
 #include "platform/qt/window_frame.hpp"
 #include "shell/run.hpp"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QtWindowFrame window_frame(main_window);
     QtDialogs dialogs(loop, main_window);
     const auto native = native_platform(launch);
+    QtOverlayWindow overlay_window(loop, native.overlay_window);
 
     run(*config, launch,
         {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
             .instance = instance,
             .main_window = main_window,
             .window_frame = window_frame,
+            .overlay_window = overlay_window,
             .dialogs = dialogs,
             .keychain = *native.keychain,
             .workspace = *native.workspace,

@@ -6,6 +6,7 @@
 #include "host/instance.hpp"
 #include "host/keychain.hpp"
 #include "host/main_window.hpp"
+#include "host/overlay_window.hpp"
 #include "host/window_frame.hpp"
 
 namespace vendarilo {
@@ -16,6 +17,7 @@ struct Platform {
     Instance& instance;
     MainWindow& main_window;
     WindowFrame& window_frame;
+    OverlayWindow& overlay_window;
     Dialogs& dialogs;
 
     Keychain& keychain;

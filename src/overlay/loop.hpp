@@ -3,21 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "overlay/overlay.hpp"
 #include "overlay/own_pointer.hpp"
 #include "overlay/picker.hpp"
 
-namespace vendarilo::overlay {
-
-/// What the overlay's threads and the Live link's share. It outlives them.
-struct Overlay {
-    explicit Overlay(OverlayWindow& overlay_window) : window(overlay_window), visibility(overlay_window) {}
-
-    OverlayWindow& window;
-    mac::Visibility visibility;
-    PeerPointers pointers;
-};
-
-namespace mac {
+namespace vendarilo::overlay::mac {
 
 /// The work of the overlay's thread, and all that it remembers from frame to frame.
 class Loop {
@@ -50,5 +40,4 @@ private:
     Layer layer_;
 };
 
-}  // namespace mac
-}  // namespace vendarilo::overlay
+}  // namespace vendarilo::overlay::mac

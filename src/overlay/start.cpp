@@ -1,5 +1,7 @@
 #include "overlay/start.hpp"
 
+#include "overlay/loop.hpp"
+
 namespace vendarilo::overlay {
 namespace {
 

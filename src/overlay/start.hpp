@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collab/state/collab.hpp"
-#include "overlay/loop.hpp"
+#include "overlay/overlay.hpp"
 
 namespace vendarilo::overlay {
 

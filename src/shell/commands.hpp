@@ -8,6 +8,7 @@ namespace vendarilo::commands {
 /// Puts every group in the shell's router.
 void add_all(Shell& shell);
 
+void add_access_commands(Shell& shell);
 void add_computer_commands(Shell& shell);
 void add_project_commands(Shell& shell);
 void add_live_commands(Shell& shell);

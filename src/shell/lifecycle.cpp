@@ -6,6 +6,7 @@
 #include "account/sign_in.hpp"
 #include "collab/live_session/autosave.hpp"
 #include "collab/start.hpp"
+#include "overlay/start.hpp"
 #include "shell/deep_link.hpp"
 #include "shell/shell.hpp"
 #include "shell/window.hpp"
@@ -40,7 +41,8 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
 
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
-    collab::start(shell.collab, {});
+    collab::start(shell.collab, {.on_pointer = overlay::pointer_listener(app, shell.overlay)});
+    overlay::mac::start(shell.collab, shell.overlay);
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
     collab::autosave::start(shell.collab);

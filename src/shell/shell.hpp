@@ -5,6 +5,7 @@
 #include "collab/state/collab.hpp"
 #include "host/app.hpp"
 #include "host/platform.hpp"
+#include "overlay/overlay.hpp"
 #include "shell/lifecycle.hpp"
 #include "shell/monitoring/monitoring.hpp"
 #include "shell/page_channel.hpp"
@@ -22,6 +23,7 @@ struct Shell {
 
     Router router{app.threads};
     collab::Collab collab{app};
+    overlay::Overlay overlay{platform.overlay_window};
     monitoring::Monitoring monitoring{app};
     updater::Updater updater{app, [this] { restart(*this); }};
 

@@ -4,6 +4,7 @@
 #include "tests/shell/fake_main_window.hpp"
 #include "tests/support/computer.hpp"
 #include "tests/support/fake_event_loop.hpp"
+#include "tests/support/fake_overlay_window.hpp"
 
 namespace vendarilo::test {
 
@@ -25,11 +26,13 @@ public:
     FakeEventLoop loop;
     FakeInstance instance;
     FakeMainWindow window;
+    FakeOverlayWindow overlay_window;
     Platform platform{
         .loop = loop,
         .instance = instance,
         .main_window = window,
         .window_frame = window_frame,
+        .overlay_window = overlay_window,
         .dialogs = dialogs,
         .keychain = keychain,
         .workspace = desktop,

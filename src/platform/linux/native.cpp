@@ -5,8 +5,8 @@
 
 namespace vendarilo {
 
-NativePlatform native_platform(const Launch& /*launch*/) {
-    const auto desktop = std::make_shared<LinuxDesktop>();
+NativePlatform native_platform(const Launch& launch) {
+    const auto desktop = std::make_shared<LinuxDesktop>(launch.variable("HOME").value_or(""));
     return {std::make_shared<SecretServiceKeychain>(), desktop, desktop, desktop};
 }
 
