@@ -170,5 +170,17 @@ TEST_F(Opening, AnOldVersionGetsAFolderOfItsOwnThatIsRepairedOnEachVisit) {
     EXPECT_EQ(failure_of(open_version(posted_drafts().at(0).id)), "Only versions in main can be opened.");
 }
 
+TEST_F(Opening, AnOldVersionOfAProjectWithALongNameSparesTheListenersCopy) {
+    seed_project(song(), song_files(), standin::Role::Listener);
+    service.change_project(project, [](standin::Project& held) { held.name = std::string(100, 'x'); });
+    const auto first = head().id;
+    seed_version(ann, {.tracks = {{"Bass", "later"}}}, {});
+    must(open());
+
+    must(open_version(first));
+    EXPECT_EQ(bob.live.set_path(), music / "Read-only" / (std::string(75, 'x') + " (v1)") / "Song.als");
+    EXPECT_EQ(bob.set().outline(), "Bass: later");
+}
+
 }  // namespace
 }  // namespace vendarilo::test
