@@ -22,13 +22,9 @@ protected:
         ann.page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)");
     }
 
-    void await_text(const std::string& text) const {
-        ann.page.await(fmt::format("document.body.innerText.includes({})", json_text(text)));
-    }
-
     void click_for(const std::string& selector, const std::string& outcome) const {
         ann.page.click(selector);
-        await_text(outcome);
+        ann.page.await_text(outcome);
     }
 
     void fill(const std::string& selector, const std::string& value) const {
@@ -58,7 +54,7 @@ TEST_F(Projects, GoFromAChosenSetThroughDraftsAndAConflictToEverybodysWork) {
     ASSERT_TRUE(eventually([&] { return service.faults_struck() == 1; }));
     service.release();
     ann.page.await_path("/app/shared/" + project().id);
-    await_text("Based on version 1.");
+    ann.page.await_text("Based on version 1.");
 
     edit("Keys", "Am");
     click_for("#save", "Live has saved the set.");

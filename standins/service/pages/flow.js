@@ -19,6 +19,8 @@ export function button(label, flow) {
   return element("button", { type: "button", className: "quiet", onclick: () => run(flow) }, label);
 }
 
+export const row = (text, ...controls) => element("li", {}, element("span", {}, text), ...controls);
+
 /** Asks the stand-in service itself, and fails with the sentence of its refusal. */
 export async function ask(path, body) {
   const answer = await fetch(path, { cache: "no-store", ...(body && { method: "POST", body: JSON.stringify(body) }) });

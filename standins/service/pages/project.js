@@ -1,6 +1,6 @@
 import { showConsole, showEvents } from "./console.js";
 import { attempt, byId, invoke, listen } from "./desktop.js";
-import { ask, button, element, run } from "./flow.js";
+import { ask, button, element, row, run } from "./flow.js";
 
 const projectId = location.pathname.split("/").pop();
 const call = (command, args = {}) => invoke(command, { projectId, ...args });
@@ -14,8 +14,6 @@ function describe(local, head) {
   if (local.lastBackup) sentences.push(`Last draft at ${new Date(local.lastBackup).toLocaleTimeString()}.`);
   return [...sentences, local.stopped ?? ""].join(" ");
 }
-
-const row = (text, control) => element("li", {}, element("span", {}, text), control);
 
 function versionRow({ id, number, author, note }) {
   const open = () => call("collab_open_version", { versionId: id }).then(() => [`Opened version ${number}, read-only.`]);

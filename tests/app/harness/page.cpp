@@ -71,6 +71,10 @@ void Page::click(const std::string& selector) const {
 
 std::string Page::text() const { return must(text_of(must(evaluate("document.body.innerText")))); }
 
+void Page::await_text(const std::string& piece, std::source_location where) const {
+    await(fmt::format("document.body.innerText.includes({})", json_text(piece)), where);
+}
+
 Result<Json> Page::invoke(const std::string& command, const Json& arguments) const {
     const auto outcome = must(
         evaluate(fmt::format("await __VENDARILO__.invoke({}, {}).then((value) => ({{value}}), (error) => ({{error}}))",

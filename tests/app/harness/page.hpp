@@ -33,6 +33,7 @@ public:
 
     /// What the person reads on the page.
     std::string text() const;
+    void await_text(const std::string& piece, std::source_location where = std::source_location::current()) const;
 
     /// Calls a command: its answer, or the sentence with which it was rejected.
     Result<Json> invoke(const std::string& command, const Json& arguments = Json::object()) const;
