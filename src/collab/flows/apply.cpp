@@ -15,34 +15,51 @@
 namespace vendarilo::collab::flows {
 namespace {
 
-Result<std::string> fingerprint_of_set(Collab& collab, const LocalCopy& copy) {
-    if (const auto known = drafts::known_fp(copy.folder, copy.set())) return *known;
-    return TRY(collab.engine.fingerprint(copy.set())).set_fp;
-}
+using Stamp = std::optional<transfer::FileStamp>;
 
-Failure<std::string> set_changed(const MergeFolder& merge) {
-    merge.remove();
-    return fail("Your set changed while Vendarilo was getting changes. Get changes again.");
-}
+/// The steps of putting one merge's result into the copy.
+struct Installation {
+    Collab& collab;
+    const HeldProject& held;
+    const MergeFolder& merge;
+    const Plan& plan;
 
-Result<MergeSnapshot> snapshot_if_unchanged(Collab& collab, const LocalCopy& copy, const MergeFolder& merge,
-                                            const Plan& plan) {
+    /// As it is before the merge.
+    LocalCopy copy;
+
+    Result<MergeSnapshot> snapshot_if_unchanged() const;
+
+    /// Gives the copy as it will be once its state is saved.
+    Result<LocalCopy> write_new_set(MergeSnapshot& snapshot, const Path& new_set) const;
+
+    /// Ends with the point of no return, the state's write. Gives the draft that is still to be queued.
+    Result<drafts::Item> adopt_head(const LocalCopy& merged, const MergeSnapshot& snapshot) const;
+
+    Result<> queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const;
+
+    Result<std::string> fingerprint_of_set() const;
+    Result<drafts::Item> pack_merge_draft(const LocalCopy& merged) const;
+
+    /// Live does not wait for the project's lock, and can save at any moment.
+    Result<> not_saved_since(const Stamp& stamp) const;
+    Failure<std::string> set_changed() const;
+};
+
+Result<MergeSnapshot> Installation::snapshot_if_unchanged() const {
     if (plan.state_base != copy.state.base_version_id) {
         return fail("This copy changed since Vendarilo compared it. Get changes again.");
     }
     const auto stamp = transfer::stamp_of(copy.set());
-    if (plan.mine_fp != TRY(fingerprint_of_set(collab, copy))) return set_changed(merge);
+    if (plan.mine_fp != TRY(fingerprint_of_set())) return set_changed();
 
     auto snapshot = TRY(MergeSnapshot::take(collab.app, copy, merge.id));
-    // Live does not wait for the project's lock, and may have saved meanwhile.
-    if (transfer::stamp_of(copy.set()) != stamp) return set_changed(merge);
+    TRY(not_saved_since(stamp));
     return snapshot;
 }
 
-/// Gives the copy as it will be once its state is saved.
-Result<LocalCopy> write_new_set(Collab& collab, const LocalCopy& copy, MergeSnapshot& snapshot, const Path& new_set,
-                                const Plan& plan) {
-    LocalCopy merged{copy.folder, TRY(place_set(collab.app, copy, new_set, plan.head_number))};
+Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) const {
+    auto merged = copy;
+    merged.state = TRY(place_set(collab.app, copy, new_set, plan.head_number));
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
     TRY(snapshot.save(renamed ? std::optional(merged.state.set_name) : std::nullopt));
@@ -52,60 +69,76 @@ Result<LocalCopy> write_new_set(Collab& collab, const LocalCopy& copy, MergeSnap
     return merged;
 }
 
-Result<drafts::Item> pack_merge_draft(Collab& collab, const HeldProject& held, const LocalCopy& merged,
-                                      const MergeFolder& merge, const Plan& plan) {
-    util::emit_progress(collab.app, merged.state.project_id, "saving");
-    auto draft = TRY(drafts::pack_draft(collab, held, merged.folder, merged.set(), std::nullopt)).value();
-    draft.parent_id = plan.mine_id;
-    draft.second_parent_id = plan.head_id;
-    draft.merge_id = merge.id;
-    return draft;
-}
-
-/// The point of no return is the state's write, which comes last. It names no draft yet: should the merge's draft
-/// never reach the queue, the next one descends from the head, whose work the set holds.
-Result<drafts::Item> adopt_head(Collab& collab, const HeldProject& held, const LocalCopy& merged,
-                                const MergeSnapshot& snapshot, const MergeFolder& merge, const Plan& plan) {
+Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const MergeSnapshot& snapshot) const {
+    const auto stamp = transfer::stamp_of(copy.set());
     ScopeExit keep_old_base([&] { std::ignore = snapshot.restore_base(); });
-    TRY(copy_atomic(merge.head_set(), base_set_file(merged.folder)));
-    TRY(copy_atomic(merge.head_manifest(), base_manifest_file(merged.folder)));
-    auto draft = TRY(pack_merge_draft(collab, held, merged, merge, plan));
+    TRY(copy_atomic(merge.head_set(), base_set_file(copy.folder)));
+    TRY(copy_atomic(merge.head_manifest(), base_manifest_file(copy.folder)));
+    auto draft = TRY(pack_merge_draft(merged));
+    TRY(not_saved_since(stamp));
 
+    // Should the merge's draft never reach the queue, the next one then descends from the head, as its set does.
     auto state = merged.state;
     state.forget_last_draft();
-    TRY(save_state(merged.folder, state));
+    TRY(save_state(copy.folder, state));
     keep_old_base.dismiss();
     return draft;
 }
 
-Result<> queue_merge_draft(const HeldProject& held, const LocalCopy& merged, const drafts::Item& draft) {
-    TRY(drafts::enqueue(held, merged.folder, draft));
+Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {
+    TRY(drafts::enqueue(held, copy.folder, draft));
 
     auto state = merged.state;
     state.last_draft_fp = draft.fp;
     state.last_draft_packed = draft.packed;
     state.last_draft_manifest = draft.manifest;
     // The upload records the same, so nothing depends on this write.
-    std::ignore = save_state(merged.folder, state);
+    std::ignore = save_state(copy.folder, state);
     return {};
+}
+
+Result<std::string> Installation::fingerprint_of_set() const {
+    if (const auto known = drafts::known_fp(copy.folder, copy.set())) return *known;
+    return TRY(collab.engine.fingerprint(copy.set())).set_fp;
+}
+
+Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
+    util::emit_progress(collab.app, copy.state.project_id, "saving");
+    auto draft = TRY(drafts::pack_draft(collab, held, copy.folder, merged.set(), std::nullopt)).value();
+    draft.parent_id = plan.mine_id;
+    draft.second_parent_id = plan.head_id;
+    draft.merge_id = merge.id;
+    return draft;
+}
+
+Result<> Installation::not_saved_since(const Stamp& stamp) const {
+    if (transfer::stamp_of(copy.set()) != stamp) return set_changed();
+    return {};
+}
+
+Failure<std::string> Installation::set_changed() const {
+    merge.remove();
+    return fail("Your set changed while Vendarilo was getting changes. Get changes again.");
 }
 
 }  // namespace
 
 Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge, const Plan& plan,
                    const Path& new_set, const std::vector<std::string>& lines) {
-    const LocalCopy copy{merge.project_folder, TRY(load_state(merge.project_folder))};
-    auto snapshot = TRY(snapshot_if_unchanged(collab, copy, merge, plan));
-    const auto merged = TRY(write_new_set(collab, copy, snapshot, new_set, plan));
-    const auto draft = TRY(adopt_head(collab, held, merged, snapshot, merge, plan));
+    const auto& folder = merge.project_folder;
+    const auto state = TRY(load_state(folder));
+    const Installation installation{collab, held, merge, plan, {folder, state}};
+    auto snapshot = TRY(installation.snapshot_if_unchanged());
+    const auto merged = TRY(installation.write_new_set(snapshot, new_set));
+    const auto draft = TRY(installation.adopt_head(merged, snapshot));
 
     // Whatever fails from here on, Live has to get the new set: a save of the old one would drop the head's work.
-    carried::clear(merged.folder);
-    const auto queued = queue_merge_draft(held, merged, draft);
+    carried::clear(folder);
+    const auto queued = installation.queue_merge_draft(merged, draft);
     merge.remove();
-    util::emit_progress(collab.app, merged.state.project_id, "opening");
-    const auto opened = open_set(collab, merged.state.project_id, merged.set());
-    if (!drafts::flush_locked(held, api, merged.folder)) collab.worker.kick();
+    util::emit_progress(collab.app, state.project_id, "opening");
+    const auto opened = open_set(collab, state.project_id, merged.set());
+    if (!drafts::flush_locked(held, api, folder)) collab.worker.kick();
 
     TRY(opened);
     TRY(queued);

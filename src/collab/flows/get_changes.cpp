@@ -91,7 +91,8 @@ Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy,
     TRY(kept::keep(collab.app, copy.folder, copy.set(), "refresh"));
     carried::clear(copy.folder);
 
-    LocalCopy refreshed{copy.folder, TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number))};
+    auto refreshed = copy;
+    refreshed.state = TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number));
     refreshed.state.base_version_id = head.id;
     refreshed.state.base_number = head.number;
     TRY(save_state(copy.folder, refreshed.state));

@@ -1,5 +1,6 @@
 #include "collab/store/carried.hpp"
 #include "tests/collab/flows/merging_fixture.hpp"
+#include "tests/support/build_folders.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -140,6 +141,28 @@ TEST_F(GettingChanges, ASaveDuringTheDownloadsIsNotWrittenOver) {
     service.inject(Fault::meanwhile([&] { EXPECT_TRUE(bob.live.save()); }), {"GET /storage/*"});
 
     EXPECT_EQ(failure_of(get_changes(bob)), set_changed);
+    must(get_changes(bob));
+    EXPECT_EQ(bob.set().outline(), "Bass: C G, Drums: four, Voice: just now, Keys: ann");
+}
+
+TEST_F(GettingChanges, ASaveOverTheMergedSetIsNotTakenForTheMerge) {
+    start_project();
+    merge_in_place(bob);
+    publish(ann, "Keys", "ann");
+    bob.save("Voice", "bob");
+    const auto old_base = content_of(base_set_file(bob.folder()));
+
+    auto in_live = bob.live.set();
+    in_live.track("Voice").notes = "just now";
+    must(in_live.write(bob.home / "saved.als"));
+    test::put_script(bob.home / "vendarilo-engine",
+                     fmt::format(R"([ "$1" = pack ] && [ -f ~/saved.als ] && mv ~/saved.als "$3"; exec '{}' "$@")",
+                                 (test::program_folder() / "vendarilo-engine").native()));
+    bob.app.launch.executable = bob.home / "vendarilo";
+    bob.app.launch.environment["VENDARILO_ENGINE_ONE_SHOT"] = "1";
+
+    EXPECT_EQ(failure_of(get_changes(bob)), set_changed);
+    EXPECT_EQ(content_of(base_set_file(bob.folder())), old_base);
     must(get_changes(bob));
     EXPECT_EQ(bob.set().outline(), "Bass: C G, Drums: four, Voice: just now, Keys: ann");
 }
