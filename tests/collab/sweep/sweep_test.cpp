@@ -18,6 +18,8 @@ struct Case {
     Flow flow;
     Trouble trouble;
     bool in_place = false;
+
+    friend std::ostream& operator<<(std::ostream& out, const Case& one) { return out << one.name; }
 };
 
 /// Ann has shared new keys with a sample, and Bob has recorded a voice. Bob lacks the plug-in on the bass, so each of
@@ -190,7 +192,7 @@ constexpr std::array cases{
     Case{"ShareFullDisk", Flow::Share, Trouble::FullDisk},
 };
 
-INSTANTIATE_TEST_SUITE_P(Each, Sweep, testing::ValuesIn(cases), [](const auto& one) { return one.param.name; });
+INSTANTIATE_TEST_SUITE_P(Each, Sweep, testing::ValuesIn(cases), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace vendarilo::test
