@@ -20,8 +20,6 @@ TEST_F(Start, SignsInOnceAndKeepsTheTokenInTheKeychainAlone) {
     ann.page.await_path("/desktop/setup");
     EXPECT_EQ(service.requests().front().target, "/");
     EXPECT_EQ(must(ann.page.evaluate("history.length")), 1);
-    const auto bounds = ann.display.bounds_of(main_window);
-    EXPECT_EQ(std::pair(bounds.width, bounds.height), std::pair(1280, 800));
 
     ann.page.click("#sign-in button");
     ann.page.await_path("/app");

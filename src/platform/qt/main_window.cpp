@@ -6,6 +6,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "host/config.hpp"
 #include "host/window_frame.hpp"
@@ -119,7 +120,13 @@ void QtMainWindow::bring_to_front() {
 }
 
 void QtMainWindow::hide() {
-    if (parts_) parts_->view.hide();
+    if (!parts_) return;
+    auto& view = parts_->view;
+
+    // Unless its position was set by the program, a window that is shown again may be placed anew.
+    auto* const native = view.windowHandle();
+    if (native && view.windowState() == Qt::WindowNoState) native->setGeometry(native->geometry());
+    view.hide();
 }
 
 void QtMainWindow::load(const std::string& address) {

@@ -35,6 +35,7 @@ RealComputer::RealComputer(standin::Service& service)
         {"VENDARILO_DEV_CONFIG", session.scratch / "config.json"},
         {"QTWEBENGINE_REMOTE_DEBUGGING", std::to_string(devtools_port_.number())},
         {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"},
+        {"QT_LOGGING_RULES", "qt.webenginecontext=false"},
         {"QT_QUICK_BACKEND", "software"},
         {"QT_XCB_GL_INTEGRATION", "none"},
     });
