@@ -5,6 +5,7 @@
 #include "platform/qt/instance.hpp"
 #include "platform/qt/main_window.hpp"
 #include "platform/qt/overlay_window.hpp"
+#include "platform/qt/tray_icon.hpp"
 #include "platform/qt/window_frame.hpp"
 #include "shell/run.hpp"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QtMainWindow main_window(loop);
     QtWindowFrame window_frame(main_window);
     QtDialogs dialogs(loop, main_window);
+    QtTrayIcon tray_icon(loop);
     const auto native = native_platform(launch);
     QtOverlayWindow overlay_window(loop, native.overlay_window);
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
             .window_frame = window_frame,
             .overlay_window = overlay_window,
             .dialogs = dialogs,
+            .tray_icon = tray_icon,
             .keychain = *native.keychain,
             .workspace = *native.workspace,
             .input = *native.input,

@@ -7,6 +7,7 @@
 #include "host/keychain.hpp"
 #include "host/main_window.hpp"
 #include "host/overlay_window.hpp"
+#include "host/tray_icon.hpp"
 #include "host/window_frame.hpp"
 
 namespace vendarilo {
@@ -19,6 +20,7 @@ struct Platform {
     WindowFrame& window_frame;
     OverlayWindow& overlay_window;
     Dialogs& dialogs;
+    TrayIcon& tray_icon;
 
     Keychain& keychain;
     Workspace& workspace;

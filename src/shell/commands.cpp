@@ -5,6 +5,7 @@ namespace vendarilo::commands {
 void add_all(Shell& shell) {
     add_access_commands(shell);
     add_computer_commands(shell);
+    add_drive_commands(shell);
     add_project_commands(shell);
     add_live_commands(shell);
     add_sign_in_commands(shell);

@@ -10,6 +10,7 @@ void add_all(Shell& shell);
 
 void add_access_commands(Shell& shell);
 void add_computer_commands(Shell& shell);
+void add_drive_commands(Shell& shell);
 void add_project_commands(Shell& shell);
 void add_live_commands(Shell& shell);
 void add_sign_in_commands(Shell& shell);

@@ -1,7 +1,7 @@
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
 #include "base/run_program.hpp"
-#include "host/folders.hpp"
+#include "drive/actions.hpp"
 #include "host/tools.hpp"
 #include "shell/commands.hpp"
 #include "shell/permissions.hpp"
@@ -13,7 +13,7 @@ struct DesktopInfo {
     std::string platform = "macos";
     std::string version;
     std::string computer_name;
-    std::string mount = "unmounted";
+    std::string mount;
     std::optional<std::string> mount_error;
     std::optional<std::string> location;
     std::string default_location;
@@ -55,14 +55,23 @@ std::string computer_name(const App& app) {
     return std::string(name.empty() ? "This computer" : name);
 }
 
+std::string mount_word(const MountState& state) {
+    if (state.kind == MountState::Unmounted) return "unmounted";
+    if (state.kind == MountState::Connecting) return "mounting";
+    return state.kind == MountState::Mounted ? "mounted" : "error";
+}
+
 DesktopInfo desktop_info(Shell& shell) {
     auto& app = shell.app;
     const auto settings = load_settings(app);
+    const auto drive = shell.drive.state();
     return {
         .version = app.config.version,
         .computer_name = computer_name(app),
+        .mount = mount_word(drive),
+        .mount_error = drive.error_message(),
         .location = settings.location,
-        .default_location = fmt::format("{}/Vendarilo", path_text(home_dir(app).value_or(Path()))),
+        .default_location = default_location(app),
         .autostart = login_item::is_enabled(app).value_or(false),
         .crash_reports = settings.crash_reports,
         .has_token = counts_as_signed_in(app),

@@ -6,6 +6,7 @@
 #include "account/sign_in.hpp"
 #include "collab/live_session/autosave.hpp"
 #include "collab/start.hpp"
+#include "drive/actions.hpp"
 #include "overlay/start.hpp"
 #include "shell/deep_link.hpp"
 #include "shell/shell.hpp"
@@ -28,8 +29,18 @@ void match_login_item(const App& app, bool wanted) {
     if (enabled && *enabled != wanted) std::ignore = login_item::set_enabled(app, wanted);
 }
 
+collab::Listeners collab_listeners(Shell& shell) {
+    return {
+        .on_notice = [&shell](const auto& notice) { shell.tray.set_collab_notice(notice); },
+        .on_pointer = overlay::pointer_listener(shell.app, shell.overlay),
+    };
+}
+
 /// Ends the programs that the application started. A second call finds nothing left to do.
-void stop_services(Shell& shell) { shell.collab.engine.shutdown(); }
+void stop_services(Shell& shell) {
+    shell.drive.quit();
+    shell.collab.engine.shutdown();
+}
 
 }  // namespace
 
@@ -41,11 +52,13 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
 
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
-    collab::start(shell.collab, {.on_pointer = overlay::pointer_listener(app, shell.overlay)});
+    TRY(shell.tray.build());
+    collab::start(shell.collab, collab_listeners(shell));
     overlay::mac::start(shell.collab, shell.overlay);
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
     collab::autosave::start(shell.collab);
+    start_drive(shell.drive);
     return {};
 }
 

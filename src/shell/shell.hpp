@@ -3,13 +3,16 @@
 #include <atomic>
 
 #include "collab/state/collab.hpp"
+#include "drive/mount_manager.hpp"
 #include "host/app.hpp"
 #include "host/platform.hpp"
 #include "overlay/overlay.hpp"
+#include "shell/drive_events.hpp"
 #include "shell/lifecycle.hpp"
 #include "shell/monitoring/monitoring.hpp"
 #include "shell/page_channel.hpp"
 #include "shell/router.hpp"
+#include "shell/tray.hpp"
 #include "shell/updater/updater.hpp"
 
 namespace vendarilo {
@@ -26,6 +29,9 @@ struct Shell {
     overlay::Overlay overlay{platform.overlay_window};
     monitoring::Monitoring monitoring{app};
     updater::Updater updater{app, [this] { restart(*this); }};
+    Tray tray{*this};
+    DriveEvents drive_events{*this};
+    MountManager drive{app, drive_events};
 
     /// The application starts again once it has ended.
     std::atomic<bool> relaunches = false;

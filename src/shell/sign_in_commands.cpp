@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "account/login_item.hpp"
 #include "account/sign_in.hpp"
 #include "collab/store/util.hpp"
 #include "shell/commands.hpp"
+#include "shell/sign_out.hpp"
 
 namespace vendarilo::commands {
 namespace {
@@ -19,20 +19,22 @@ bool is_token(std::string_view text, std::string_view prefix) {
     return text.size() >= 4 && text.size() <= 200 && text.starts_with(prefix) && std::ranges::all_of(text, is_visible);
 }
 
+/// A running drive changes to the new token. No drive is started that was not running.
+void follow_sign_in(Shell& shell, bool changed) {
+    if (shell.drive.state().kind == MountState::SignedOut) {
+        shell.drive.stop({MountState::Unmounted});
+    } else if (!changed || !shell.drive.restart_active()) {
+        shell.tray.refresh();
+    }
+}
+
 Result<> store_device_token(Shell& shell, std::string_view email, const std::string& token, const std::string& id) {
     const SignIn sign_in{std::string(trim(email)), token};
     if (!is_email(sign_in.email)) return fail("The email for this computer is not valid.");
     if (!is_token(token, shell.app.config.token_prefix)) return fail("The device token is not valid.");
     if (!collab::util::is_id(id)) return fail("The device id for this computer is not valid.");
 
-    TRY(save_sign_in(shell.app, sign_in, id));
-    return {};
-}
-
-Result<> sign_out_device(Shell& shell) {
-    TRY(forget_sign_in(shell.app));
-    autostart_off(shell.app);
-    TRY(update_settings(shell.app, [](Settings& settings) { settings.dismounted = true; }));
+    follow_sign_in(shell, TRY(save_sign_in(shell.app, sign_in, id)));
     return {};
 }
 

@@ -4,20 +4,22 @@
 #include "base/child.hpp"
 #include "base/log.hpp"
 #include "base/text.hpp"
+#include "standins/service/drive.hpp"
 #include "standins/service/rehearsal.hpp"
 #include "standins/service/service.hpp"
 
-// vendarilo-standin-service [PORT]
+// vendarilo-standin-service [PORT [DRIVE_FOLDER]]
 //
 // Prints its origin and serves until it is killed. It knows ann@example.com and bob@example.com, whose device tokens
-// are dev_ann and dev_bob.
+// are dev_ann and dev_bob. Given a folder, it serves that as their drive, through an rclone that outlives it: see
+// standins/drive/clean-up.
 int main(int count, char** arguments) try {
     using namespace vendarilo;
     ignore_broken_pipes();
 
     const auto port = parse_integer<std::uint16_t>(count > 1 ? arguments[1] : "0");
-    if (!port || count > 2) {
-        log_line("usage: vendarilo-standin-service [PORT]");
+    if (!port || count > 3) {
+        log_line("usage: vendarilo-standin-service [PORT [DRIVE_FOLDER]]");
         return 2;
     }
 
@@ -25,6 +27,7 @@ int main(int count, char** arguments) try {
     service.add_account("ann@example.com", "dev_ann");
     service.add_account("bob@example.com", "dev_bob");
     standin::add_rehearsal_routes(service, process_environment()["HOME"]);
+    if (count > 2) standin::Drive(service, arguments[2]).put("Inbox/Read me.txt", "This is the stand-in drive.\n");
     fmt::print("{}\n", service.origin());
     std::fflush(stdout);
 

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUsersOwnOptions) {
-    app.config.drive_origin = "http://127.0.0.1:1/";
+    const auto origin = std::exchange(app.config.drive_origin, app.config.drive_origin + "/");
     app.launch.environment.insert(
         {{"RCLONE_CONFIG", "x"}, {"rclone_verbose", "x"}, {"RCLONE_RC_USER", "x"}, {"RCLONE", "kept"}});
     location = computer.home / "New/My Drive";
@@ -47,7 +47,7 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
     auto variables = program.environment();
     std::erase_if(variables, [](const std::string& variable) { return !ascii_upper(variable).starts_with("RCLONE"); });
     EXPECT_THAT(variables, testing::UnorderedElementsAre(
-                               "RCLONE=kept", "RCLONE_WEBDAV_URL=http://127.0.0.1:1/drive/dav/files/me",
+                               "RCLONE=kept", "RCLONE_WEBDAV_URL=" + origin + "/drive/dav/files/me",
                                "RCLONE_WEBDAV_VENDOR=nextcloud", "RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE=4Mi",
                                "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_WEBDAV_PASS=DEV_ANN",
                                "RCLONE_RC_USER=vendarilo", MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
@@ -70,7 +70,7 @@ TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
 
     const auto crash_after = [&](Duration mounted_for) {
         program.await_run(++runs);
-        ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == MountState::Mounted; }));
+        ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state() == mounted; }));
         clock.await_sleeper(tick);
         program.crash();
         clock.advance(mounted_for);
@@ -119,7 +119,7 @@ TEST_F(Supervision, AMountThatCannotBeListedIsKeptAndAskedLessAndLessOften) {
 
     must(files::remove(location));
     std::filesystem::create_symlink("/dev", location);
-    EXPECT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == MountState::Mounted; }));
+    EXPECT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state() == mounted; }));
     EXPECT_THAT(program.processes(), SizeIs(1));
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/shell.hpp"
 #include "tests/shell/fake_main_window.hpp"
+#include "tests/shell/fake_tray_icon.hpp"
 #include "tests/support/computer.hpp"
 #include "tests/support/fake_event_loop.hpp"
 #include "tests/support/fake_overlay_window.hpp"
@@ -16,7 +17,7 @@ public:
 };
 
 /// A computer with the whole shell on it, over a fake window system. The test's thread is the main thread. The
-/// application's events go to `page`, as on any test computer.
+/// application's events go to `page`, as on any test computer. Its drive program fails unless a test gives it one.
 class ShellComputer : public Computer {
 public:
     /// The origin is given here because the channel keeps the one that it was made with.
@@ -27,6 +28,7 @@ public:
     FakeInstance instance;
     FakeMainWindow window;
     FakeOverlayWindow overlay_window;
+    FakeTrayIcon tray;
     Platform platform{
         .loop = loop,
         .instance = instance,
@@ -34,6 +36,7 @@ public:
         .window_frame = window_frame,
         .overlay_window = overlay_window,
         .dialogs = dialogs,
+        .tray_icon = tray,
         .keychain = keychain,
         .workspace = desktop,
         .input = desktop,

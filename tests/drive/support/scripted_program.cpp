@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "base/files.hpp"
+#include "host/folders.hpp"
 
 namespace vendarilo::test {
 
@@ -24,6 +25,9 @@ echo $$ >>processes
     put_script(folder_ / "umount", R"("${0%/*}/record-call" umount "$@" && [ -L "$2" ] && rm "$2")");
     app.config.tools_folder = folder_;
     app.launch.executable = folder_ / "vendarilo";
+
+    feed_.route("GET", "/*", [](const standin::Request&) { return standin::Response{.body = "cursor 1"}; });
+    app.config.drive_origin = feed_.origin();
 }
 
 void ScriptedProgram::will(std::string_view lines) const { put_file(folder_ / "behaviour", lines); }
@@ -41,7 +45,7 @@ std::vector<std::string> ScriptedProgram::environment() const { return lines_of(
 pid_t ScriptedProgram::await_run(std::size_t number) const {
     if (!eventually([&] { return processes().size() >= number; })) abandon("the drive program was not started");
     const auto pid = processes().at(number - 1);
-    if (!eventually([&] { return has_exited(pid) || files::exists(folder_ / fmt::format("staying-{}", pid)); })) {
+    if (!eventually([&] { return is_idle(pid); })) {
         abandon("the drive program did not get through its script");
     }
     return pid;
@@ -53,12 +57,25 @@ void ScriptedProgram::crash() const {
     if (!eventually([&] { return has_exited(pid); })) abandon("the drive program did not die");
 }
 
-MountState ScriptedProgram::settle(MountManager& drive, std::size_t run_number) const {
-    await_run(run_number);
-    if (!computer_.clock.skip_waits_until(250ms, [&] { return drive.state().is_settled(); })) {
-        abandon("the drive did not settle");
-    }
+void ScriptedProgram::let_time_pass_until(const std::function<bool()>& holds) const {
+    auto& clock = computer_.clock;
+    const auto holds_or_tick = [&] {
+        if (holds()) return true;
+        const bool ticking = clock.has_sleeper(250ms);
+        const auto current = parse_integer<pid_t>(content_of(data_dir(computer_.app) / "rclone.pid"));
+        if (ticking && current && is_idle(*current)) clock.advance(250ms);
+        return false;
+    };
+    if (!eventually(holds_or_tick)) abandon("the drive did not get there");
+}
+
+MountState ScriptedProgram::settle(MountManager& drive) const {
+    let_time_pass_until([&] { return drive.state().is_settled(); });
     return drive.state();
+}
+
+bool ScriptedProgram::is_idle(pid_t pid) const {
+    return has_exited(pid) || files::exists(folder_ / fmt::format("staying-{}", pid));
 }
 
 std::vector<std::string> ScriptedProgram::lines_of(const std::string& name) const {

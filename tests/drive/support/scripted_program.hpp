@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drive/mount_manager.hpp"
+#include "standins/service/http_server.hpp"
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::test {
@@ -17,7 +18,8 @@ public:
     static constexpr const char* mount_unlistable = R"(rm -r "$3"; ln -s /dev/null "$3";)";
     static constexpr const char* stay = "stay";
 
-    /// Moves the computer's executable beside the script, and has its tools take the script's mounts down.
+    /// Moves the computer's executable beside the script, has its tools take the script's mounts down, and gives it a
+    /// change feed in which nothing happens.
     explicit ScriptedProgram(Computer& computer);
 
     Path path() const { return folder_ / "rclone"; }
@@ -36,14 +38,19 @@ public:
     /// Kills the latest process and waits until it is dead.
     void crash() const;
 
-    /// Moves the clock until the started drive has run its program and settled.
-    MountState settle(MountManager& drive, std::size_t run_number = 1) const;
+    /// Lets the drive's short waits pass, but never while the script is at work: it takes no time on the clock.
+    void let_time_pass_until(const std::function<bool()>& holds) const;
+
+    /// The same until a drive that was started has settled.
+    MountState settle(MountManager& drive) const;
 
 private:
+    bool is_idle(pid_t pid) const;
     std::vector<std::string> lines_of(const std::string& name) const;
 
     Computer& computer_;
     Path folder_;
+    standin::HttpServer feed_;
 };
 
 /// Also true for a child that has not been reaped yet.

@@ -1,0 +1,54 @@
+#include "account/sign_in.hpp"
+#include "drive/actions.hpp"
+#include "shell/commands.hpp"
+
+namespace vendarilo::commands {
+namespace {
+
+constexpr auto settle_limit = 45s;
+
+/// The system may go on showing a drive's files for a moment after it was unmounted.
+void await_empty(Clock& clock, const std::string& location) {
+    const auto deadline = clock.now() + 5s;
+    while (!rclone::validate_location(location) && clock.now() < deadline && clock.sleep_for(200ms)) {
+    }
+}
+
+Result<> outcome_of(const MountState& settled) {
+    if (settled.kind == MountState::Mounted || settled.kind == MountState::Unmounted) return {};
+    return fail(settled.error_message().value_or("The drive did not start. Try again."));
+}
+
+Result<> mount_now(MountManager& drive, std::string_view chosen) {
+    auto& app = drive.app;
+    const std::string location(trim(chosen));
+    if (!counts_as_signed_in(app)) return fail(mount::signed_out_message);
+
+    // Where the drive is now, the files in the folder are the drive's own.
+    const bool stays = drive.active_location() == location;
+    const auto valid = rclone::validate_location(location);
+    if (!valid && !(stays && valid.error().kind == rclone::LocationError::NotEmpty)) {
+        return fail(valid.error().user_message());
+    }
+
+    drive.stop({MountState::Unmounted});
+    if (stays) await_empty(app.clock, location);
+    TRY(update_settings(app, [&](Settings& settings) {
+        settings.location = location;
+        settings.dismounted = false;
+    }));
+    drive.start(location);
+    return outcome_of(drive.wait_settled(settle_limit));
+}
+
+}  // namespace
+
+void add_drive_commands(Shell& shell) {
+    auto& router = shell.router;
+    router.async("mount", takes(arg::text("location")),
+                 [&](const std::string& location) { return mount_now(shell.drive, location); });
+    router.async("dismount", [&] { return dismount(shell.drive); });
+    router.sync("open_folder", [&] { return open_mounted_folder(shell.drive); });
+}
+
+}  // namespace vendarilo::commands

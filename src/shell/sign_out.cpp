@@ -1,0 +1,55 @@
+#include "shell/sign_out.hpp"
+
+#include "account/credentials.hpp"
+#include "account/login_item.hpp"
+#include "account/sign_in.hpp"
+#include "drive/actions.hpp"
+#include "drive/cache.hpp"
+#include "shell/window.hpp"
+
+namespace vendarilo {
+namespace {
+
+/// The account that was forgotten, if one was stored.
+using Forgotten = Result<std::optional<std::string>>;
+
+/// Nothing when the stored token may be a good one. One hold of the lock keeps a new sign-in from slipping in between.
+std::optional<Forgotten> forget_if_rejected(App& app, const std::optional<std::string>& rejected_token) {
+    const LockedSettings file(app);
+    if (const auto email = file.load().email) {
+        const auto stored = credentials::load_token(app, *email);
+        if (!stored || (*stored && *stored != rejected_token)) return std::nullopt;
+    }
+    return forget_locked(app, file);
+}
+
+void clear_traces(App& app, const std::optional<std::string>& account) {
+    if (account) cache::remove_account_cache(app.threads, cache::vfs_root(app), *account);
+    autostart_off(app);
+}
+
+}  // namespace
+
+Result<> sign_out_device(Shell& shell) {
+    auto& app = shell.app;
+    shell.drive.stop({MountState::Unmounted});
+    clear_traces(app, TRY(forget_sign_in(app)));
+    shell.tray.refresh();
+    return update_settings(app, [](Settings& settings) { settings.dismounted = true; });
+}
+
+void signed_out(Shell& shell, std::uint64_t generation, const std::optional<std::string>& rejected_token) {
+    auto& app = shell.app;
+    if (!shell.drive.stop_if_current(generation, {MountState::SignedOut})) return;
+
+    const auto forgotten = forget_if_rejected(app, rejected_token);
+    if (!forgotten) {
+        if (!load_settings(app).dismounted) shell.drive.start(saved_location(app));
+        return;
+    }
+    if (*forgotten) clear_traces(app, **forgotten);
+    shell.tray.refresh();
+    open_setup(shell);
+}
+
+}  // namespace vendarilo
