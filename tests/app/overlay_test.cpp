@@ -130,12 +130,13 @@ TEST_F(Overlay, LiesOverLiveWithoutGettingInItsWay) {
         return ann.session.output_of("convert",
                                      {ann.display.screenshot("overlay"), "-depth", "8", "-format", format, "info:"});
     };
-    const auto picture = [&] { return colours_at({{584, 52}, {420, 59}, {900, 600}}); };
+    const auto picture = [&] { return colours_at({{584, 52}, {420, 59}, {900, 600}, {11, 30}}); };
 
-    // The arrow on the Play button, the outline of the track, and Live between them.
+    // The arrow on the Play button, the outline of the track, and the window's white and its black square.
+    const auto* const wanted = "FF7A2E FF7A2E FFFFFF 000000";
     bob_points(json(R"({"at": [[50026, "Control", 0], [50000, "Play", 0]], "x": 0.5, "y": 0.5})"));
     report_bob("bob");
-    EXPECT_TRUE(eventually([&] { return picture() == "FF7A2E FF7A2E FFFFFF"; })) << picture();
+    EXPECT_TRUE(eventually([&] { return picture() == wanted; })) << picture();
     EXPECT_EQ(ann.display.bounds_of(overlay_window), bounds);
     EXPECT_EQ(ann.session.output_of("xdotool", {"getwindowfocus"}), ann.display.window_id("Live"));
 
@@ -155,7 +156,7 @@ TEST_F(Overlay, LiesOverLiveWithoutGettingInItsWay) {
     live.desktop.state.lock()->in_front = false;
     EXPECT_TRUE(eventually([&] { return !ann.display.shows(overlay_window); }));
     live.desktop.state.lock()->in_front = true;
-    EXPECT_TRUE(eventually([&] { return picture() == "FF7A2E FF7A2E FFFFFF"; })) << picture();
+    EXPECT_TRUE(eventually([&] { return picture() == wanted; })) << picture();
     EXPECT_THAT(service.requests("GET /app/overlay.html"), testing::IsEmpty());
     EXPECT_EQ(ann.quit().code, 0);
 }
