@@ -78,13 +78,13 @@ void Bridge::expect_shut_out() {
             }}
         }})(); 0)",
                                        elsewhere.origin())));
-    auto loading = std::async(std::launch::async, [&] { return ann.page.load(service.origin() + "/app"); });
+    auto leaving = std::async(std::launch::async, [&] { ann.page.follow(service.origin() + "/app"); });
     EXPECT_TRUE(eventually([&] { return !service.requests("GET /app").empty(); }));
     elsewhere.clear_requests();
     EXPECT_TRUE(eventually([&] { return elsewhere.requests("GET /refused").size() >= 5; }));
     service.release();
 
-    must(loading.get());
+    leaving.get();
     ann.page.await_path("/app");
     EXPECT_TRUE(crash_reports_are_on());
 }
