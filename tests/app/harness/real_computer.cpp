@@ -1,5 +1,6 @@
 #include "tests/app/harness/real_computer.hpp"
 
+#include <csignal>
 #include <iostream>
 
 #include <unistd.h>
@@ -71,6 +72,8 @@ ExitStatus RealComputer::start_second(std::vector<std::string> arguments) {
 }
 
 ExitStatus RealComputer::quit() { return must(terminate(*application_)); }
+
+void RealComputer::ask_to_quit() { application_->send_signal(SIGTERM); }
 
 void RealComputer::crash() { application_->end(); }
 

@@ -62,6 +62,9 @@ public:
     ExitStatus quit();
     void crash();
 
+    /// As `quit`, without waiting.
+    void ask_to_quit();
+
     /// Waits for the application to end by itself.
     ExitStatus await_exit();
 
