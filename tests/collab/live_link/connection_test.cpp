@@ -136,13 +136,12 @@ TEST_F(Connection, OutlastsSilenceWhileItIsPatient) {
 
 TEST_F(Connection, FreesASenderWhenTheScriptHangs) {
     const auto script = greeted_script();
-    auto sender = computer.in_background([&] {
-        const Json bulk{{"ptr", std::string(100'000, 'x')}};
-        auto sent = link.send("pointer", bulk);
-        while (sent) sent = link.send("pointer", bulk);
-    });
-    clock.elapse(20s);
-    EXPECT_EQ(sender.wait_for(patience), std::future_status::ready);
+    const Json more_than_a_socket_holds{{"ptr", std::string(16 << 20, 'x')}};
+    auto sent = computer.in_background([&] { return link.send("pointer", more_than_a_socket_holds); });
+    script->await_bytes();
+    clock.elapse(5s);
+    clock.elapse(15s);
+    EXPECT_THAT(failure_of(sent.get()), testing::StartsWith("Could not send to Live: "));
     await_disconnect();
 }
 

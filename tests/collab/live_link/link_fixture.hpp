@@ -33,6 +33,12 @@ public:
         return line.value_or(std::nullopt).value_or("(closed)");
     }
 
+    /// Waits until something more arrives, without reading it.
+    void await_bytes() const {
+        char first = 0;
+        if (::recv(socket_.descriptor(), &first, 1, MSG_PEEK) != 1) abandon("the application sent nothing");
+    }
+
     void hang_up() const { loopback::shut_down(socket_); }
 
 private:

@@ -105,17 +105,19 @@ TEST_F(Running, ThePassIsRenewedEveryTwelveMinutesAndWrittenNowhere) {
 
 TEST_F(Running, APassThatArrivesAfterItsSessionIsNotHandedToTheNext) {
     join_with_silent_script(ann);
-    const auto join_again = [&] {
-        live_session::leave(ann.collab, project);
-        must(join(ann));
-    };
-    service.inject(standin::Fault::meanwhile(join_again), {"POST */relay-pass"});
-    let_pass(720s);
-    let_pass(720s);
+    service.inject(standin::Fault::silence(), {"POST */relay-pass"});
+    ann.clock.await_sleeper(5s);
+    ann.clock.advance(720s);
+    ASSERT_TRUE(eventually([&] { return service.faults_struck() == 1; }));
 
-    ASSERT_TRUE(eventually([&] { return !sent(ann, "session_pass").empty(); }));
-    ann.stop();
-    EXPECT_THAT(ann.live.script().received("session_pass"), SizeIs(1));
+    live_session::leave(ann.collab, project);
+    must(join(ann));
+    ann.clock.await_sleeper(5s);
+    // From here on, only the first session's thread can begin a new sleep.
+    ann.clock.advance(1s);
+    service.release();
+    ann.clock.await_sleeper(5s);
+    EXPECT_THAT(sent(ann, "session_pass"), IsEmpty());
 }
 
 TEST_F(Running, ThePageEndsUpRightWhenReportsJoinsAndLeavesRace) {

@@ -155,9 +155,10 @@ TEST_F(Switching, JoinsNoRoomWithASetThatLiveDidNotLoad) {
     ann.collab.live.be_patient(1h);
 
     auto joined = ann.in_background([&] { return join(ann, switching); });
-    const auto has_ended = [&] { return joined.wait_for(0s) == std::future_status::ready; };
-    ann.network_clock.await_sleeper(60s);
-    ASSERT_TRUE(ann.network_clock.skip_waits_until(60s, has_ended));
+    ASSERT_TRUE(eventually([&] {
+        if (ann.network_clock.has_sleeper(60s)) ann.network_clock.advance(60s);
+        return joined.wait_for(0s) == std::future_status::ready;
+    }));
     EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
     EXPECT_THAT(sent(ann, "session"), IsEmpty());
 }
