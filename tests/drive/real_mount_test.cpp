@@ -175,7 +175,7 @@ TEST_F(RealMount, RacingStartsAndStopsNeverRunTwoPrograms) {
         }));
     }
 
-    // A program's own forks look like it for a moment, and a scan can straddle a change of programs.
+    // One scan alone can straddle a change of programs.
     const auto two_are_running = [&] {
         const auto seen = programs_mounting(location);
         std::this_thread::sleep_for(100ms);

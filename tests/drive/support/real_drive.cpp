@@ -30,6 +30,14 @@ std::vector<pid_t> programs_mounting(const Path& folder) {
         const auto words = split(command_line, '\0');
         if (words.size() > 3 && words[1] == "mount" && words[3] == folder.native()) found.push_back(*pid);
     }
+
+    // A program's own child looks like it until that has started its helper.
+    const auto all = found;
+    std::erase_if(found, [&](pid_t pid) {
+        const auto status = files::read(fmt::format("/proc/{}/status", pid)).value_or("");
+        return std::ranges::any_of(all,
+                                   [&](pid_t other) { return contains(status, fmt::format("PPid:\t{}\n", other)); });
+    });
     return found;
 }
 
