@@ -1,5 +1,7 @@
 #include "drive/cache.hpp"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "base/digest.hpp"

@@ -1,5 +1,6 @@
 #include "drive/error_output.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "base/text.hpp"

@@ -1,5 +1,7 @@
 #include "drive/location.hpp"
 
+#include <algorithm>
+
 #include "base/files.hpp"
 
 namespace vendarilo::rclone {

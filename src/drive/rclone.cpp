@@ -1,5 +1,7 @@
 #include "drive/rclone.hpp"
 
+#include <algorithm>
+
 #include "base/text.hpp"
 
 namespace vendarilo::rclone {

@@ -22,6 +22,7 @@ class DriveAndTray : public testing::Test {
 protected:
     DriveAndTray() {
         janitor.emplace(ann.home());
+        must(files::remove(ann.home() / ".stand-ins/rclone.fails"));
         ann.sign_in();
         must(write_json(ann.settings_file(), Settings{.email = "ann@example.com", .device_id = "device-1"}));
         server.put("Inbox/Song.als", "song");

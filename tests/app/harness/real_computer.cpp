@@ -43,6 +43,9 @@ RealComputer::RealComputer(standin::Service& service)
 
     // Chromium's sandbox refuses to run as root.
     if (::geteuid() == 0) session.environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
+
+    // Only a test that cleans up after a mount lets the drive program run.
+    put_file(home() / ".stand-ins/rclone.fails", "");
 }
 
 RealComputer::~RealComputer() {
