@@ -1,0 +1,3 @@
+#pragma once
+
+int sysctlbyname(const char*, void*, unsigned long*, void*, unsigned long);
