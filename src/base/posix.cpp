@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#ifdef __APPLE__
+#if defined(__APPLE__) || defined(VENDARILO_AS_ON_A_MAC)
 #include <crt_externs.h>
 #include <mach-o/dyld.h>
 #include <sys/sysctl.h>
@@ -39,7 +39,7 @@ IoResult<const char*> c_string(const std::string& text) {
     return text.c_str();
 }
 
-#ifdef __APPLE__
+#if defined(__APPLE__) || defined(VENDARILO_AS_ON_A_MAC)
 
 WallTime modified_time(const struct stat& status) { return wall_time(status.st_mtimespec); }
 
