@@ -26,7 +26,11 @@ int main(int argc, char** argv) {
     QtWindowFrame window_frame(main_window);
     QtDialogs dialogs(loop, main_window);
     QtTrayIcon tray_icon(loop);
-    const auto native = native_platform(launch);
+    const NativeEvents events{
+        .reopened = [&] { loop.reopen(); },
+        .link_opened = [&](const std::string& link) { loop.open_links({link}); },
+    };
+    const auto native = native_platform(launch, events);
     QtOverlayWindow overlay_window(loop, native.overlay_window);
 
     run(*config, launch,

@@ -30,7 +30,13 @@ struct NativePlatform {
     OverlayWindowHooks overlay_window;
 };
 
+/// What a system tells the application where Qt does not. Both are called on the main thread.
+struct NativeEvents {
+    std::function<void()> reopened;
+    std::function<void(const std::string& link)> link_opened;
+};
+
 /// Each system's folder defines it. It is called on the main thread, once Qt's application object exists.
-NativePlatform native_platform(const Launch& launch);
+NativePlatform native_platform(const Launch& launch, const NativeEvents& events);
 
 }  // namespace vendarilo

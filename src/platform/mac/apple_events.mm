@@ -1,7 +1,7 @@
 #import <AppKit/AppKit.h>
 
 #include "platform/mac/core_foundation.hpp"
-#include "platform/native.hpp"
+#include "platform/mac/services.hpp"
 
 @interface VendariloAppleEvents : NSObject
 - (instancetype)initWithEvents:(vendarilo::NativeEvents)events;
@@ -48,8 +48,8 @@
 
 @end
 
-void vendarilo::listen_for_native_events(NativeEvents events) {
+void vendarilo::mac::listen_for_apple_events(const NativeEvents& events) {
     // Neither the notification centre nor the event manager keeps its receiver alive.
     [[maybe_unused]] static VendariloAppleEvents* const receiver =
-        [[VendariloAppleEvents alloc] initWithEvents:std::move(events)];
+        [[VendariloAppleEvents alloc] initWithEvents:events];
 }

@@ -36,7 +36,7 @@ extern const unsigned long NSApplicationActivateIgnoringOtherApps;
 @end
 
 // Windows
-extern const unsigned long NSWindowCollectionBehaviorCanJoinAllSpaces, NSWindowCollectionBehaviorMoveToActiveSpace,
+extern const unsigned long NSWindowCollectionBehaviorCanJoinAllSpaces,
     NSWindowCollectionBehaviorStationary, NSWindowCollectionBehaviorIgnoresCycle,
     NSWindowCollectionBehaviorFullScreenAuxiliary;
 

@@ -1,0 +1,1 @@
+SCRIPT_VERSION = '0.5.1'
