@@ -4,6 +4,7 @@
 #include "collab/drafts/worker_thread.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/running.hpp"
+#include "collab/live_session/script_commands.hpp"
 
 namespace vendarilo::collab {
 
@@ -20,6 +21,7 @@ live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
 }
 
 void start(Collab& collab, const Listeners& listeners) {
+    commands::refresh_live_script(collab);
     live_link::start(collab.live, link_listener(collab, listeners));
     drafts::start_worker(collab);
     poll::start(collab, listeners.on_notice);

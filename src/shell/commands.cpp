@@ -8,6 +8,7 @@ void add_all(Shell& shell) {
     add_drive_commands(shell);
     add_project_commands(shell);
     add_live_commands(shell);
+    add_script_commands(shell);
     add_sign_in_commands(shell);
     add_sound_commands(shell);
 }

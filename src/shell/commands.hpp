@@ -13,6 +13,7 @@ void add_computer_commands(Shell& shell);
 void add_drive_commands(Shell& shell);
 void add_project_commands(Shell& shell);
 void add_live_commands(Shell& shell);
+void add_script_commands(Shell& shell);
 void add_sign_in_commands(Shell& shell);
 void add_sound_commands(Shell& shell);
 

@@ -38,8 +38,10 @@ TEST_F(Bundle, HoldsWhatTheSystemAndTheApplicationLookFor) {
     EXPECT_EQ(must(ann.page.invoke("install_live_script")), json(R"({"installed": true})"));
     EXPECT_EQ(must(ann.page.invoke("live_script_status"))["installedVersion"], "0.5.1");
 
-    //ENGINE
-    //DRIVE
+    const auto set = ann.home() / "Song Project/Song.als";
+    standin::ToySet{.tracks = {{"Bass", "C G"}}}.write(set);
+    must(ann.page.invoke("collab_create", {{"setPath", set}, {"name", "Song"}}));
+    EXPECT_THAT(ann.session.processes_of("vendarilo-engine"), testing::SizeIs(1));
 }
 
 TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
@@ -48,8 +50,9 @@ TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
     ann.session.output_of("tar", {"-czf", release / "package", "-C", release.path(), "Vendarilo.app"});
     const auto package = content_of(release / "package");
     const SigningKey key;
-    const Json manifest{
-        {"version", "99.0.0"}, {"url", service.origin() + "/package"}, {"signature", key.sign(package, "version:99.0.0")}};
+    const Json manifest{{"version", "99.0.0"},
+                        {"url", service.origin() + "/package"},
+                        {"signature", key.sign(package, "version:99.0.0")}};
     service.route("GET", "/desktop/latest.json", [=](auto&) { return standin::json_response(manifest); });
     service.route("GET", "/package", [=](auto&) { return standin::Response{.body = package}; });
     ann.config["update_key"] = key.update_key();
@@ -62,7 +65,8 @@ TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
     ann.display.answer_dialog("Update Vendarilo", "Return");
 
     EXPECT_EQ(ann.await_exit().code, 0);
-    EXPECT_TRUE(eventually([&] { return content_of(ann.home() / "new-version-ran") == ann.executable.native() + "\n"; }));
+    EXPECT_TRUE(
+        eventually([&] { return content_of(ann.home() / "new-version-ran") == ann.executable.native() + "\n"; }));
     EXPECT_THAT(must(files::list(applications)), testing::ElementsAre(applications / "Vendarilo.app"));
 }
 

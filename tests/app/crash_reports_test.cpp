@@ -7,7 +7,9 @@ TEST(CrashReports, FollowThePagesSwitchAcrossARestartAndNeverHoldUpQuitting) {
     standin::Service service;
     standin::HttpServer receiver;
     RealComputer ann(service);
-    const auto received = [&](std::size_t count) { return eventually([&] { return receiver.requests().size() == count; }); };
+    const auto received = [&](std::size_t count) {
+        return eventually([&] { return receiver.requests().size() == count; });
+    };
     ann.config["crash_report_dsn"] = fmt::format("http://key@127.0.0.1:{}/1", receiver.port());
     ann.session.environment["VENDARILO_SENTRY_TEST"] = "";
 

@@ -6,15 +6,17 @@
 #include "base/files.hpp"
 #include "base/posix.hpp"
 #include "base/scope_exit.hpp"
-#include "collab/live_link/script_version.hpp"
 #include "collab/live_session/script_folders.hpp"
+#include "collab/live_session/script_version.hpp"
 
 namespace vendarilo::collab::install {
 namespace {
 
 constexpr std::string_view user_config = "config.json";
 
-bool is_left_out(std::string_view name) { return name == "__pycache__" || name == user_config || name.ends_with(".pyc"); }
+bool is_left_out(std::string_view name) {
+    return name == "__pycache__" || name == user_config || name.ends_with(".pyc");
+}
 
 Result<> keep_config(const Path& installed, const Path& staging) {
     const auto kept = files::copy(installed / user_config, staging / user_config);

@@ -59,6 +59,9 @@ public:
     /// learn of the changes in the order in which they happened. Those who only read `ACTIVE` do not take it.
     std::mutex session_turn;
 
+    /// The refresh at start and the page's command take turns to install the Live script.
+    std::mutex script_installation;
+
     /// This computer's one live session. Never held across a message, a request or an event.
     Guarded<std::optional<live_session::Active>> ACTIVE;
 

@@ -50,6 +50,5 @@
 
 void vendarilo::mac::listen_for_apple_events(const NativeEvents& events) {
     // Neither the notification centre nor the event manager keeps its receiver alive.
-    [[maybe_unused]] static VendariloAppleEvents* const receiver =
-        [[VendariloAppleEvents alloc] initWithEvents:events];
+    [[maybe_unused]] static VendariloAppleEvents* const receiver = [[VendariloAppleEvents alloc] initWithEvents:events];
 }

@@ -29,8 +29,10 @@ void QtEventLoop::run(RunEvents events) {
         ready_ = true;
         events_.ready(launch_links_);
     });
+    // Not after `exec`: when the system quits the application, macOS may end the process without returning from it.
+    connect(application_.get(), &QCoreApplication::aboutToQuit, this,
+            [this] { run_catching("the exit", events_.exiting); });
     QApplication::exec();
-    run_catching("the exit", events_.exiting);
     close();
 }
 

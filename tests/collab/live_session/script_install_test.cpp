@@ -69,10 +69,11 @@ TEST_F(ScriptInstall, ReplacesEverythingButTheUsersConfig) {
                 ElementsAre("Vendarilo/__init__.py", "Vendarilo/config.json", "Vendarilo/lib/a.py",
                             "Vendarilo/protocol.py", "venda_rilo/__init__.py"));
     EXPECT_EQ(content_of(installed / "config.json"), "mine");
-    EXPECT_EQ(json_text(commands::live_script_status(collab)),
-              fmt::format(R"({{"installed":true,"installedVersion":"0.5.10","bundledVersion":"0.5.10","connected":false,)"
-                          R"("connectedVersion":null,"userLibrary":"{}","oldTestScript":false}})",
-                          library.native()));
+    EXPECT_EQ(
+        json_text(commands::live_script_status(collab)),
+        fmt::format(R"({{"installed":true,"installedVersion":"0.5.10","bundledVersion":"0.5.10","connected":false,)"
+                    R"("connectedVersion":null,"userLibrary":"{}","oldTestScript":false}})",
+                    library.native()));
 }
 
 TEST_F(ScriptInstall, AFailureLeavesTheInstalledScriptAndItsConfig) {
@@ -95,7 +96,8 @@ TEST_F(ScriptInstall, AFailureLeavesTheInstalledScriptAndItsConfig) {
 
 TEST_F(ScriptInstall, TheRefreshOnlyReplacesWhatIsOutdated) {
     EXPECT_FALSE(must(install::refresh(bundled, library))) << "nothing was installed";
-    for (const auto& [version, outdated] : {std::pair{"0.5.9", true}, {"0.5.10.0", false}, {"0.6", false}, {"", true}}) {
+    for (const auto& [version, outdated] :
+         {std::pair{"0.5.9", true}, {"0.5.10.0", false}, {"0.6", false}, {"", true}}) {
         put_installed(version);
         EXPECT_EQ(must(install::refresh(bundled, library)), outdated) << version;
         EXPECT_EQ(install::version_of(installed), outdated ? "0.5.10" : version);
