@@ -1,6 +1,9 @@
 #include "base/files.hpp"
+#include "host/config.hpp"
 #include "standins/engine/toy_set.hpp"
+#include "standins/service/drive.hpp"
 #include "tests/app/harness/real_computer.hpp"
+#include "tests/drive/support/real_drive.hpp"
 #include "tests/support/build_folders.hpp"
 #include "tests/support/signing_key.hpp"
 
@@ -18,6 +21,13 @@ protected:
         ann.sign_in();
     }
 
+    /// The path by which the one process of that name was started.
+    Path running(const std::string& program) const {
+        const auto command_line = content_of(fmt::format("/proc/{}/cmdline", ann.session.processes_of(program).at(0)));
+        return split(command_line, '\0').front();
+    }
+
+    std::optional<MountJanitor> janitor;
     standin::Service service;
     RealComputer ann{service};
     Path applications = ann.home() / "Applications";
@@ -39,9 +49,22 @@ TEST_F(Bundle, HoldsWhatTheSystemAndTheApplicationLookFor) {
     EXPECT_EQ(must(ann.page.invoke("live_script_status"))["installedVersion"], "0.5.1");
 
     const auto set = ann.home() / "Song Project/Song.als";
-    standin::ToySet{.tracks = {{"Bass", "C G"}}}.write(set);
+    must(standin::ToySet{.tracks = {{"Bass", "C G"}}}.write(set));
     must(ann.page.invoke("collab_create", {{"setPath", set}, {"name", "Song"}}));
-    EXPECT_THAT(ann.session.processes_of("vendarilo-engine"), testing::SizeIs(1));
+    EXPECT_EQ(running("vendarilo-engine"), contents / "Resources/engine/vendarilo-engine");
+}
+
+TEST_F(Bundle, MountsTheDriveWithItsOwnProgram) {
+    require_fuse();
+    if (IsSkipped() || HasFailure()) return;
+    janitor.emplace(ann.home());
+    const standin::Drive server(service, ann.home() / "server");
+    ann.start();
+    ann.page.await_path("/app");
+
+    must(ann.page.invoke("mount", {{"location", ann.home() / "Vendarilo"}}));
+    EXPECT_EQ(running("rclone"), contents / "MacOS/rclone");
+    EXPECT_EQ(ann.quit().code, 0);
 }
 
 TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
