@@ -45,7 +45,8 @@ struct Share {
     Result<Json> post_as_kept(const OwnerData& shared) const;
 
     /// Nothing when the service has a newer head by now.
-    Result<std::optional<api::Created>> post(const OwnerData& shared, std::string kind, std::string note) const;
+    Result<std::optional<api::Created>> post(const OwnerData& shared, const std::string& kind,
+                                             const std::string& note) const;
     Result<> make_base(const OwnerData& shared, const api::Created& version) const;
 };
 
@@ -86,7 +87,8 @@ Result<Json> Share::post_as_kept(const OwnerData& shared) const {
     return answer(version->number);
 }
 
-Result<std::optional<api::Created>> Share::post(const OwnerData& shared, std::string kind, std::string note) const {
+Result<std::optional<api::Created>> Share::post(const OwnerData& shared, const std::string& kind,
+                                                const std::string& note) const {
     const auto& project_id = copy.state.project_id;
     auto changes = TRY(collab.engine.diff(base_set_file(copy.folder), shared.set));
     util::emit_progress(collab.app, project_id, "saving");
@@ -98,12 +100,12 @@ Result<std::optional<api::Created>> Share::post(const OwnerData& shared, std::st
     }
 
     const auto version = post_version(api, project_id,
-                                      {.kind = std::move(kind),
+                                      {.kind = kind,
                                        .parent_id = head.id,
                                        .second_parent_id = took.draft,
                                        .set_name = copy.state.project_set_name(),
                                        .manifest = shared.manifest,
-                                       .note = std::move(note),
+                                       .note = note,
                                        .changes = std::move(changes)});
     if (version) return *version;
     if (version.error().code == "behind") return std::nullopt;
