@@ -27,9 +27,8 @@ Result<> mount_now(MountManager& drive, std::string_view chosen) {
     // Where the drive is now, the files in the folder are the drive's own.
     const bool stays = drive.active_location() == location;
     const auto valid = rclone::validate_location(location);
-    if (!valid && !(stays && valid.error().kind == rclone::LocationError::NotEmpty)) {
-        return fail(valid.error().user_message());
-    }
+    const bool holds_the_drive = stays && !valid && valid.error().kind == rclone::LocationError::NotEmpty;
+    if (!valid && !holds_the_drive) return fail(valid.error().user_message());
 
     drive.stop({MountState::Unmounted});
     if (stays) await_empty(app.clock, location);
