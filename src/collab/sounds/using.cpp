@@ -39,13 +39,14 @@ Result<Links> links_to(App& app, const std::string& project_id, const SoundFiles
     return TRY(api.post<Links>(api::project_path(project_id, "/blobs/links"), as_json(blobs)));
 }
 
-Result<> fetch(App& app, const std::string& project_id, const Path& folder, SoundFiles files) {
-    std::erase_if(files, [&](const SoundFile& file) { return has_copy(folder, file); });
-    if (files.empty()) return {};
+Result<> fetch(App& app, const std::string& project_id, const Path& folder, const SoundFiles& files) {
+    auto needed = files;
+    std::erase_if(needed, [&](const SoundFile& file) { return has_copy(folder, file); });
+    if (needed.empty()) return {};
 
-    const auto links = TRY(links_to(app, project_id, files)).files;
+    const auto links = TRY(links_to(app, project_id, needed)).files;
     std::vector<transfer::Fetch> fetches;
-    for (const auto& file : files) {
+    for (const auto& file : needed) {
         const auto link = std::ranges::find(links, file.sha, &Link::sha256);
         if (link == links.end()) return fail("The shared sound is not in the project any more.");
         fetches.push_back({link->url, sound_file(folder, file), file.sha, file.size});

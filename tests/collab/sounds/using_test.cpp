@@ -32,7 +32,7 @@ protected:
 
     Result<> use(const Json& sound_row) {
         show(std::vector<Json>(1, sound_row));
-        return bob.run([&] { return choose(bob.collab, project, keys, true); });
+        return choose(bob.collab, project, keys, true);
     }
 };
 

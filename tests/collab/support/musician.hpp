@@ -53,7 +53,8 @@ public:
     /// Uploads the queued drafts, as the worker would.
     Result<> upload_drafts();
 
-    /// Runs a flow to its end, letting the waits between the tries of a transfer pass at once.
+    /// Runs a flow to its end, letting the waits between the tries of a transfer pass at once. During a live session,
+    /// whose own short waits repeat, time races ahead for as long as the flow takes.
     template <class Flow>
     auto run(Flow flow) {
         return skipping_waits(10s, std::move(flow));
