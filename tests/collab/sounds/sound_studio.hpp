@@ -36,6 +36,8 @@ protected:
 
     /// The requests of that kind that the musician's Live script has had.
     static std::vector<Json> requests(Musician& musician, const std::string& what) {
+        // The script notes a request after answering it, and takes one at a time: a later answer shows that it has.
+        must(musician.collab.live.run_check(1h));
         auto all = musician.live.script().received("sound");
         std::erase_if(all, [&](const Json& request) { return member(request, "do") != what; });
         return all;
