@@ -47,14 +47,24 @@ std::uint64_t LiveLink::hellos() const { return inner_.lock()->hellos; }
 void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }
 
 void LiveLink::note_own_write(const Path& path) {
-    if (const auto stamp = transfer::stamp_of(path)) (*own_writes_.lock())[util::path_key(path)] = *stamp;
+    const auto stamp = transfer::stamp_of(path);
+    if (!stamp) return;
+    const OwnWrite write{*stamp, hellos()};
+    (*own_writes_.lock())[util::path_key(path)] = write;
 }
 
-bool LiveLink::is_own_write(const Path& path) const {
+std::optional<LiveLink::OwnWrite> LiveLink::own_write(const Path& path) const {
     const auto stamp = transfer::stamp_of(path);
     const auto written = own_writes_.lock();
     const auto own = written->find(util::path_key(path));
-    return own != written->end() && own->second == stamp;
+    if (own == written->end() || own->second.stamp != stamp) return std::nullopt;
+    return own->second;
+}
+
+bool LiveLink::holds_replaced_set() const {
+    const auto set = set_path();
+    const auto write = set ? own_write(*set) : std::nullopt;
+    return write && write->hellos_before == hellos();
 }
 
 void LiveLink::note_running(bool running) {

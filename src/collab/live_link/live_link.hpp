@@ -73,6 +73,10 @@ public:
     /// Call it after writing a set: reports of that file are ignored for as long as it stays as it is now.
     void note_own_write(const Path& path);
 
+    /// Whether the application has replaced the file of the open set and Live has yet to load it. A save would then
+    /// bring the old set back.
+    bool holds_replaced_set() const;
+
     /// Keeps the script connected for this long even if it answers no ping, as when Live is busy freezing a track.
     void be_patient(Duration duration) { keep_alive_.be_patient(duration); }
 
@@ -108,6 +112,11 @@ private:
         std::map<std::string, std::vector<Json>> answers;
     };
 
+    struct OwnWrite {
+        transfer::FileStamp stamp;
+        std::uint64_t hellos_before = 0;
+    };
+
     class Awaited;
 
     std::optional<File> take_port();
@@ -122,7 +131,9 @@ private:
     void on_answer(const Json& message);
     void on_pointer(const Json& message) const;
     void announce_change() const;
-    bool is_own_write(const Path& path) const;
+
+    /// Nothing unless the file is still as the application wrote it.
+    std::optional<OwnWrite> own_write(const Path& path) const;
 
     App& app_;
     live_link::Listener listener_;
@@ -132,7 +143,7 @@ private:
     /// The socket being served. Held for the whole of a line, so that lines never mix.
     Guarded<const File*> writer_;
 
-    Guarded<std::map<std::string, transfer::FileStamp>> own_writes_;
+    Guarded<std::map<std::string, OwnWrite>> own_writes_;
 };
 
 namespace live_link {

@@ -62,7 +62,7 @@ bool LiveLink::on_hello(const Json& message) {
 
 void LiveLink::on_set_report(const Json& message, bool saved) {
     const auto path = reported_set(message);
-    if (path && is_own_write(*path)) return;
+    if (path && own_write(*path)) return;
     inner_.update([&](Inner& inner) {
         inner.set_path = path;
         inner.saved_at = app_.clock.wall_time();

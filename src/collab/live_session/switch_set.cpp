@@ -2,11 +2,12 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
-#include "base/log.hpp"
+#include "base/scope_exit.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/open.hpp"
 #include "collab/flows/requests.hpp"
+#include "collab/live_session/file_backup.hpp"
 #include "collab/live_session/fingerprints.hpp"
 #include "collab/live_session/start_rule.hpp"
 #include "collab/store/carried.hpp"
@@ -17,28 +18,8 @@
 namespace vendarilo::collab::live_session {
 namespace {
 
-/// Files as they were, by path; nothing for one that did not exist.
-using Contents = std::map<Path, std::optional<std::string>>;
-
-Result<Contents> remember(const std::vector<Path>& paths) {
-    Contents contents;
-    for (const auto& path : paths) {
-        auto bytes = files::read(path);
-        if (!bytes && !bytes.error().missing()) return could_not_read(path, bytes.error());
-        contents[path] = bytes ? std::optional(std::move(*bytes)) : std::nullopt;
-    }
-    return contents;
-}
-
-void put_back(const Contents& contents) {
-    for (const auto& [path, bytes] : contents) {
-        if (!bytes) {
-            std::ignore = files::remove(path);
-        } else if (files::read(path).value_or("") != *bytes) {
-            if (const auto written = write_atomic(path, *bytes); !written) log_line("[live] {}", written.error());
-        }
-    }
-}
+constexpr std::string_view saved_meanwhile_sentence =
+    "Your set was saved while Vendarilo was switching it. Join again.";
 
 /// One switch, while the project's lock is held.
 struct Switch {
@@ -54,13 +35,21 @@ struct Switch {
     /// The version's set, where it changes nothing yet.
     Path fetched = merges_dir(copy.folder) / "switch.als";
 
+    /// The set's file as this switch last saw it or left it.
+    std::optional<transfer::FileStamp> known_set;
+
     Result<> fetch(const Api& api) const;
+    Result<> install_or_put_back();
+
     Result<bool> set_differs() const;
     Result<> keep_old_sets(bool replaces_set) const;
-    Result<> install_or_put_back(bool replaces_set) const;
-    Result<> install(bool replaces_set) const;
+    Result<> install(bool replaces_set);
+    Result<> replace_set();
     Result<> restart_drafts() const;
     Result<> load_in_live() const;
+
+    /// Live does not wait for the project's lock, and holds the old set until it has loaded the new one.
+    bool saved_meanwhile() const { return transfer::stamp_of(copy.set()) != known_set; }
 };
 
 Result<> Switch::fetch(const Api& api) const {
@@ -88,23 +77,34 @@ Result<> Switch::keep_old_sets(bool replaces_set) const {
 
 /// No order of the writes is safe by itself, since a switch goes to older versions as well as newer ones: whenever the
 /// set is older than its base, the next merge takes the work in between for deleted.
-Result<> Switch::install_or_put_back(bool replaces_set) const {
-    std::vector written{base_set_file(copy.folder), base_manifest_file(copy.folder), state_file(copy.folder)};
-    if (replaces_set) written.push_back(copy.set());
-    const auto before = TRY(remember(written));
+Result<> Switch::install_or_put_back() {
+    known_set = transfer::stamp_of(copy.set());
+    const bool replaces_set = TRY(set_differs());
+    TRY(keep_old_sets(replaces_set));
 
-    auto installed = install(replaces_set);
-    if (!installed) put_back(before);
-    return installed;
+    const auto& folder = copy.folder;
+    const auto old_set = TRY(FileBackup::take({copy.set()}));
+    const auto old_records =
+        TRY(FileBackup::take({base_set_file(folder), base_manifest_file(folder), state_file(folder),
+                              drafts::queue_file(folder), carried::file(folder)}));
+    ScopeExit put_back([&] {
+        if (!saved_meanwhile()) old_set.put_back();
+        old_records.put_back();
+    });
+
+    TRY(install(replaces_set));
+    auto loaded = replaces_set ? load_in_live() : Result<>();
+
+    // Live offers to save the old set before it loads another, and that save lands on the new one.
+    if (replaces_set && saved_meanwhile() && TRY(set_differs())) return fail(saved_meanwhile_sentence);
+    put_back.dismiss();
+    return loaded;
 }
 
-Result<> Switch::install(bool replaces_set) const {
+Result<> Switch::install(bool replaces_set) {
     TRY(copy_atomic(fetched, base_set_file(copy.folder)));
     TRY(write_json(base_manifest_file(copy.folder), version.manifest));
-    if (replaces_set) {
-        TRY(copy_atomic(fetched, copy.set()));
-        collab.live.note_own_write(copy.set());
-    }
+    if (replaces_set) TRY(replace_set());
 
     auto state = copy.state;
     state.base_version_id = version_id;
@@ -113,6 +113,16 @@ Result<> Switch::install(bool replaces_set) const {
     TRY(save_state(copy.folder, state));
     TRY(mark_live_project(copy.folder));
     return state.listens_only() ? Result<>() : restart_drafts();
+}
+
+Result<> Switch::replace_set() {
+    // The kept copy would lack that save.
+    if (saved_meanwhile()) return fail(saved_meanwhile_sentence);
+    TRY(copy_atomic(fetched, copy.set()));
+    known_set = transfer::stamp_of(copy.set());
+    collab.live.note_own_write(copy.set());
+    carried::clear(copy.folder);
+    return {};
 }
 
 /// Queues the switched set as a draft of the version, so that later drafts descend from that and not from the set that
@@ -142,17 +152,11 @@ Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api,
                         const std::string& version_id) {
     const LocalCopy copy{folder, TRY(load_state(folder))};
     const auto version = TRY(version_detail(api, copy.state.project_id, version_id));
-    const Switch change{collab, held, copy, version_id, version};
+    Switch change{collab, held, copy, version_id, version};
     const ScopeExit tidy_up([&] { std::ignore = files::remove(change.fetched); });
 
     TRY(change.fetch(api));
-    const bool replaces_set = TRY(change.set_differs());
-    TRY(change.keep_old_sets(replaces_set));
-    TRY(change.install_or_put_back(replaces_set));
-    if (replaces_set) {
-        carried::clear(folder);
-        TRY(change.load_in_live());
-    }
+    TRY(change.install_or_put_back());
     return copy.set();
 }
 

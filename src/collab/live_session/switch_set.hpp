@@ -11,7 +11,8 @@ namespace vendarilo::collab::live_session {
 /// equals the version already is left alone.
 ///
 /// Whatever is replaced stays in before-merge. Set, base and state change together: after a failure they are either
-/// all as before, or, when only Live did not load the set, all switched.
+/// all as before, or, when only Live did not load the set, all switched. A save of the old set that Live
+/// makes meanwhile is such a failure, and stays as the set.
 Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api, const Path& folder,
                         const std::string& version_id);
 

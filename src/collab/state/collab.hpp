@@ -29,7 +29,7 @@ struct PanelBounds {
 /// use any member.
 ///
 /// Lock order: a project's lock, then the engine's or `session_turn`, then `ACTIVE`. Inside `ACTIVE` come `BOOK`, the
-/// Live link's locks and `SETTINGS_LOCK`. Nobody holds two projects' locks.
+/// Live link's locks and `SETTINGS_LOCK`; inside `OWED`, the link's locks. Nobody holds two projects' locks.
 class Collab {
 public:
     explicit Collab(App& application);

@@ -67,12 +67,6 @@ protected:
         set.track("Bass").notes = std::move(notes);
         return set;
     }
-
-    /// Has the relay say that a session is running at that version.
-    void open_room_at(const std::string& version_id) {
-        const Json room{{"epoch", {{"versionId", version_id}, {"seq", 7}}}};
-        service.inject(standin::Fault::answer(standin::json_response(room)), {"GET */info", 1, standin::always});
-    }
 };
 
 }  // namespace vendarilo::test

@@ -76,6 +76,13 @@ TEST_F(ScriptInstall, ReplacesEverythingButTheUsersConfig) {
                     library.native()));
 }
 
+TEST_F(ScriptInstall, TheStatusNamesAScriptsVersionOnlyWhileItIsConnected) {
+    for (const bool connected : {true, false}) {
+        const auto status = install::status(app, bundled, library, {.connected = connected, .script_version = "0.6"});
+        EXPECT_EQ(as_json(status.connected_version), connected ? Json("0.6") : Json());
+    }
+}
+
 TEST_F(ScriptInstall, AFailureLeavesTheInstalledScriptAndItsConfig) {
     put_installed("0.5.1");
     {

@@ -1,6 +1,7 @@
 #include "base/atomic_file.hpp"
 #include "base/files.hpp"
 #include "collab/flows/get_changes.hpp"
+#include "collab/live_session/autosave.hpp"
 #include "collab/live_session/question.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
@@ -22,6 +23,15 @@ protected:
         return {content_of(who.set_path()), content_of(collab::base_set_file(folder)),
                 content_of(collab::base_manifest_file(folder)), content_of(collab::state_file(folder)),
                 std::to_string(who.queue().items.size())};
+    }
+
+    /// Starts Ann's join, and returns once the switched set has been handed to a Live that does not load it yet.
+    auto switch_until_live_is_asked() {
+        ann.live.faults.lock()->ignores_opens = true;
+        ann.collab.live.be_patient(1h);
+        auto joined = ann.in_background([this] { return join(ann, switching); });
+        ann.network_clock.await_sleeper(60s);
+        return joined;
     }
 };
 
@@ -151,16 +161,51 @@ TEST_F(Switching, ThatFailsHalfWayPutsSetBaseAndStateBack) {
 
 TEST_F(Switching, JoinsNoRoomWithASetThatLiveDidNotLoad) {
     seed_version(bob, song_with_bass("Bob's"));
-    ann.live.faults.lock()->ignores_opens = true;
-    ann.collab.live.be_patient(1h);
-
-    auto joined = ann.in_background([&] { return join(ann, switching); });
+    auto joined = switch_until_live_is_asked();
     ASSERT_TRUE(eventually([&] {
         if (ann.network_clock.has_sleeper(60s)) ann.network_clock.advance(60s);
         return joined.wait_for(0s) == std::future_status::ready;
     }));
     EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
     EXPECT_THAT(sent(ann, "session"), IsEmpty());
+    EXPECT_EQ(ann.state().base_version_id, head().id);
+}
+
+TEST_F(Switching, IsNotUndoneByAutosaveBeforeLiveHasLoadedTheSet) {
+    seed_version(bob, song_with_bass("Bob's"));
+    must(collab::autosave::set_autosave(ann.app, true));
+    const auto autosave_presses = [&] {
+        if (!eventually([&] { return ann.collab.live.playing() == false; })) abandon("no transport was reported");
+        collab::autosave::History history;
+        collab::autosave::tick(ann.collab, history);
+        return history.last_press.has_value();
+    };
+
+    auto joined = switch_until_live_is_asked();
+    EXPECT_FALSE(autosave_presses());
+    must(ann.live.load(ann.set_path()));
+    must(joined.get());
+    EXPECT_TRUE(autosave_presses());
+    EXPECT_EQ(ann.set().outline(), "Bass: Bob's, Drums: four");
+}
+
+TEST_F(Switching, IsTakenBackWhenLiveSavesTheOldSetOverTheNewOne) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    must(collab::carried::add(ann.folder(), {json(R"({"track": "Keys"})")}));
+    const auto state = ann.state();
+    ann.live.edit_track("Keys", "Am F");
+
+    auto joined = switch_until_live_is_asked();
+    must(ann.live.save());
+    must(ann.live.load(ann.set_path()));
+    EXPECT_EQ(failure_of(joined.get()), "Your set was saved while Vendarilo was switching it. Join again.");
+    EXPECT_THAT(sent(ann, "session"), IsEmpty());
+    EXPECT_EQ(ann.state(), state);
+    EXPECT_THAT(collab::carried::stale(ann.folder()), SizeIs(1));
+
+    must(collab::flows::get_changes(ann.collab, project));
+    EXPECT_EQ(ann.set().outline(), "Bass: Bob's, Drums: four, Keys: Am F");
 }
 
 TEST(TheUsersCopy, TakesTheFirstFreeNameOfItsMinute) {
