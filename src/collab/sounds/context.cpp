@@ -1,17 +1,16 @@
 #include "collab/sounds/context.hpp"
 
+#include "collab/flows/local.hpp"
 #include "collab/sounds/requests.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/registry.hpp"
 
 namespace vendarilo::collab::sounds {
 
 Result<Place> here(Collab& collab, const std::string& project_id) {
-    const auto copy = find(collab.app, project_id);
-    if (!copy) return fail("Open this project on this computer first.");
+    const auto copy = TRY(flows::existing_copy(collab, project_id));
     const auto set = live_session::live_set(collab, project_id);
     if (!set) return fail(not_in_live_work);
-    return Place{copy->folder, *set};
+    return Place{copy.folder, *set};
 }
 
 PluginNames lacking(Collab& collab, const Path& folder) {

@@ -40,13 +40,6 @@ News news_in(Collab& collab, const std::vector<Json>& rows) {
     return news;
 }
 
-std::optional<bool> choice_for(Collab& collab, const Json& row) {
-    const auto book = collab.BOOK.lock();
-    const auto choice = book->choices.find(text_of(member(row, "track")).value_or(""));
-    if (choice == book->choices.end()) return std::nullopt;
-    return choice->second;
-}
-
 void offer_again(LiveLink& link, const std::string& track, const Shared& sound) {
     const auto taken = ask_raw(
         link, "share", {{"track", track}, {"device", sound.device}, {"clips", sound.clips}, {"sum", sound.sum}});

@@ -35,10 +35,16 @@ Result<bool> comes_to_be(Collab& collab, const std::string& track, Want want) {
 }  // namespace
 
 Result<> freeze(Collab& collab, const std::string& track, Want want, const std::string& name) {
-    // The shortcut turns the selected track over, so it must not be pressed for one that is already as wanted.
-    if (is_as_wanted(TRY(ask(collab.live, "look", {{"track", track}, {"select", true}})), want)) return {};
-    if (!autosave::press_in_live(collab.app, autosave::Shortcut::Freeze, press_limit)) {
-        return fail("Ableton did not come to the front. Click Ableton once, then try again.");
+    auto& app = collab.app;
+
+    // The shortcut turns the selected track over. So it must not be pressed for one that is already as wanted, and
+    // after a wait the track is selected again: the click that was waited out may have been on another.
+    while (true) {
+        if (is_as_wanted(TRY(ask(collab.live, "look", {{"track", track}, {"select", true}})), want)) return {};
+        if (autosave::press_if_clear(app, autosave::Shortcut::Freeze)) break;
+        if (!autosave::await_clear_moment(app, press_limit)) {
+            return fail("Ableton did not come to the front. Click Ableton once, then try again.");
+        }
     }
 
     if (TRY(comes_to_be(collab, track, want))) return {};

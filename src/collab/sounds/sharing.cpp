@@ -88,10 +88,15 @@ Result<Made> freeze_and_collect(Collab& collab, const Place& place, const Track&
     return save_and_collect(collab, place, track);
 }
 
-Result<> unfreeze(Collab& collab, const Place& place, const Track& track) {
+Result<> unfreeze(Collab& collab, const Place& place, const Track& track,
+                  const std::optional<transfer::FileStamp>& before_freezing) {
     note(collab, track.id, {.work = "unfreezing"});
-    note_frozen(collab, place.set);
-    return freeze(collab, track.id, Want::Unfrozen, track.shown_name());
+    auto unfrozen = freeze(collab, track.id, Want::Unfrozen, track.shown_name());
+
+    // Only now, since a slow Live may write the frozen set after the wait for that save has run out. A file that Live
+    // never touched is the user's own last save, and must still become a draft.
+    if (transfer::stamp_of(place.set) != before_freezing) note_frozen(collab, place.set);
+    return unfrozen;
 }
 
 void replace_frozen_file(Collab& collab, const Path& set) {
@@ -107,8 +112,9 @@ Result<Prepared> prepare(Collab& collab, const std::string& project_id, const Pl
 
     const auto track = TRY(start(collab, id));
     collab.live.be_patient(patience);
+    const auto stamp = transfer::stamp_of(place.set);
     const auto made = track.frozen ? save_and_collect(collab, place, track) : freeze_and_collect(collab, place, track);
-    const auto restored = track.frozen ? Result<>() : unfreeze(collab, place, track);
+    const auto restored = track.frozen ? Result<>() : unfreeze(collab, place, track, stamp);
     std::ignore = ask_raw(collab.live, "end");
     collab.live.be_patient(0s);
 
@@ -126,8 +132,8 @@ Result<> share_steps(Collab& collab, const std::string& project_id, const Place&
     TRY(ask(collab.live, "share", {{"track", id}, {"device", track.device}, {"clips", made.clips}, {"at", track.at}}));
 
     // The others have the sound by now; without the record it is only not offered again next time.
-    if (track.name)
-        std::ignore = record_shared(collab, place.folder, *track.name, {track.device, made.clips, track.sum});
+    const Shared sound{track.device, made.clips, track.sum};
+    if (track.name) std::ignore = record_shared(collab, place.folder, *track.name, sound);
     return {};
 }
 

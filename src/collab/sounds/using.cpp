@@ -68,6 +68,7 @@ Result<> fetch_and_place(Collab& collab, const std::string& project_id, const Pa
     // A newer row has a fetch of its own.
     const auto latest = live_session::sound_row(collab, project_id, track);
     if (!latest || member(*latest, "rev") != member(row, "rev")) return {};
+    if (choice_for(collab, row) == false) return {};
 
     TRY(ask(collab.live, "place", {{"track", track}, {"paths", paths_of(folder, files)}}));
     return {};

@@ -18,7 +18,10 @@ bool user_holds_something(Input& input) {
            input.is_button_down(MouseButton::Right) || input.is_button_down(MouseButton::Middle);
 }
 
-void press(Input& input, KeyEvent key) {
+bool is_clear(App& app) { return live_in_front(app.workspace) && !user_holds_something(app.input); }
+
+void press(Input& input, Shortcut shortcut) {
+    auto key = shortcut == Shortcut::Freeze ? freeze_key : save_key;
     for (const bool down : {true, false}) {
         key.down = down;
         if (!input.post_key(key)) return;
@@ -28,19 +31,25 @@ void press(Input& input, KeyEvent key) {
 }  // namespace
 
 bool press_if_clear(App& app, Shortcut shortcut) {
-    if (!live_in_front(app.workspace) || user_holds_something(app.input)) return false;
-    press(app.input, shortcut == Shortcut::Freeze ? freeze_key : save_key);
+    if (!is_clear(app)) return false;
+    press(app.input, shortcut);
     return true;
 }
 
-bool press_in_live(App& app, Shortcut shortcut, Duration timeout) {
+bool await_clear_moment(App& app, Duration timeout) {
     const auto deadline = app.clock.now() + timeout;
-    for (int steps = 0; !press_if_clear(app, shortcut); ++steps) {
+    for (int steps = 0; !is_clear(app); ++steps) {
         if (steps % steps_between_activations == 0 && !live_in_front(app.workspace)) {
             app.workspace.activate(live_bundle_identifier);
         }
         if (app.clock.now() >= deadline || !app.clock.sleep_for(step)) return false;
     }
+    return true;
+}
+
+bool press_in_live(App& app, Shortcut shortcut, Duration timeout) {
+    if (!await_clear_moment(app, timeout)) return false;
+    press(app.input, shortcut);
     return true;
 }
 

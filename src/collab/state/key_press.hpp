@@ -14,10 +14,13 @@ enum class Shortcut { Save, Freeze };
 /// Answers whether it did.
 bool press_if_clear(App& app, Shortcut shortcut);
 
-/// Brings Live to the front and presses the shortcut at the first clear moment. False when none came in time.
+/// Brings Live to the front and waits until the user holds nothing. False when that did not happen in time.
+bool await_clear_moment(App& app, Duration timeout);
+
+/// Presses the shortcut at the first such moment. False when none came in time.
 bool press_in_live(App& app, Shortcut shortcut, Duration timeout);
 
-/// Has autosave save that set as soon as it can; nothing takes the request back.
+/// Has autosave save that set as soon as it can. Without a set, no save is owed any more.
 void set_owed(Collab& collab, std::optional<Path> set);
 
 }  // namespace vendarilo::collab::autosave

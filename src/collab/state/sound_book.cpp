@@ -22,6 +22,13 @@ Note note_for(const Json& row, const Book& book) {
 
 void new_session(Collab& collab) { collab.BOOK.exchange({}); }
 
+std::optional<bool> choice_for(const Collab& collab, const Json& row) {
+    const auto book = collab.BOOK.lock();
+    const auto choice = book->choices.find(text_of(member(row, "track")).value_or(""));
+    if (choice == book->choices.end()) return std::nullopt;
+    return choice->second;
+}
+
 void decorate(Collab& collab, std::vector<Json>& rows) {
     const auto book = collab.BOOK.lock();
     const auto lacking = book->lacking.value_or(PluginNames());

@@ -53,6 +53,9 @@ struct Book {
 /// Empties the book, for a new join.
 void new_session(Collab& collab);
 
+/// What the user has chosen for the row's track, if anything.
+std::optional<bool> choice_for(const Collab& collab, const Json& row);
+
 /// Sets "work", "error" and "lacks" on each row that is an object. May be called with `ACTIVE` held.
 void decorate(Collab& collab, std::vector<Json>& rows);
 

@@ -146,6 +146,23 @@ TEST_F(SharingSounds, ATrackThatStaysFrozenIsNotSavedIntoADraft) {
     EXPECT_THAT(requests(ann, "share"), IsEmpty());
 }
 
+TEST_F(SharingSounds, AFrozenSetThatLiveWritesTooLateMakesNoDraft) {
+    ann.live.faults.lock()->ignores_save_key = true;
+    before_press(3, [&] { must(ann.live.save()); });
+    EXPECT_EQ(failure_of(share(ann)), "Ableton did not save the set. Save it once yourself, then try again.");
+    EXPECT_FALSE(frozen_set_is_drafted());
+    EXPECT_EQ(ann.collab.OWED.copy(), ann.set_path());
+}
+
+TEST_F(SharingSounds, TheUsersLastSaveStillBecomesADraftWhenNothingWasFrozen) {
+    ann.live.edit_track("Keys", "Dm");
+    must(ann.live.set().write(ann.set_path()));
+    ann.desktop.state.lock()->modifiers = modifier::shift;
+    EXPECT_FALSE(share(ann));
+    EXPECT_FALSE(frozen_set_is_drafted());
+    EXPECT_THAT(ann.queue().items, SizeIs(1));
+}
+
 TEST_F(SharingSounds, AFileLeftFrozenIsOwedASaveAndMakesNoDraftUntilThen) {
     ann.live.edit_track("Keys", "Dm");
     before_press(4, [&] { ann.live.faults.lock()->ignores_save_key = true; });
@@ -158,12 +175,23 @@ TEST_F(SharingSounds, AFileLeftFrozenIsOwedASaveAndMakesNoDraftUntilThen) {
     EXPECT_THAT(ann.queue().items, SizeIs(1));
 }
 
+TEST_F(SharingSounds, AClickOnAnotherTrackDoesNotGetThatOneFrozen) {
+    ann.desktop.state.lock()->button_down = MouseButton::Left;
+    auto shared = ann.in_background([&] { return sounds::share(ann.collab, project, keys); });
+    ann.clock.await_sleeper(100ms);
+    ann.live.select_track("Bass");
+    ann.desktop.state.lock()->button_down.reset();
+
+    EXPECT_EQ(failure_of(ann.skipping_waits(1s, [&] { return shared.get(); })), "(succeeded)");
+    EXPECT_THAT(ann.live.set().track("Bass").frozen, IsEmpty());
+}
+
 TEST_F(SharingSounds, ALongFreezeIsWaitedOutWhileASecondShareFailsAtOnce) {
     ann.desktop.state.lock()->front = RunningApplication{"com.vendarilo.desktop", 1};
     before_press(1, [&] { ann.live.faults.lock()->unanswered_sound_steps = {"look"}; });
     auto first = ann.in_background([&] { return sounds::share(ann.collab, project, keys); });
     ann.clock.elapse(100ms);
-    ASSERT_TRUE(eventually([&] { return requests(ann, "look").size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return requests(ann, "look").size() == 3; }));
 
     EXPECT_EQ(failure_of(sounds::share(ann.collab, project, "another track")),
               "Ableton prepares another sound. Wait a moment, then try again.");

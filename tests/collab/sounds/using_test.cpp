@@ -83,6 +83,16 @@ TEST_F(UsingSounds, ASoundThatIsReplacedDuringItsDownloadIsNotPlaced) {
     EXPECT_THAT(service.requests("GET /storage/*"), SizeIs(1));
 }
 
+TEST_F(UsingSounds, ASoundThatIsTurnedOffDuringItsDownloadIsNotPlaced) {
+    const auto sound_row = row_with(Json::array({stored("audio")}));
+    // Without this the script would answer with rows of its own.
+    bob.live.faults.lock()->refused_sound_steps["remove"] = "no_clip";
+    service.inject(Fault::meanwhile([&] { std::ignore = choose(bob.collab, project, keys, false); }),
+                   {"GET /storage/*"});
+    must(use(sound_row));
+    EXPECT_THAT(requests(bob, "place"), IsEmpty());
+}
+
 TEST_F(UsingSounds, EachNewRevisionIsPlayedUntilTheUserTurnsTheSoundOff) {
     EXPECT_EQ(failure_of(choose(bob.collab, project, keys, true)), "This track is not in the set any more.");
     join(ann);
