@@ -95,21 +95,30 @@ Result<> record_posted(const HeldProject& held, const Path& folder, State state,
 
 /// The next draft holds the work of the first too, so it takes the first one's place in the history. With a merge's
 /// parents goes the merge's id: left in the queue after an undo, it would make the merged work read as deleted.
-Queue without_lost_draft(Queue queue) {
-    const auto& lost = queue.items.at(0);
-    if (auto& heir = queue.items.at(1); !heir.parent_id) {
-        heir.parent_id = lost.parent_id;
-        heir.second_parent_id = lost.second_parent_id;
-        heir.merge_id = lost.merge_id;
-    }
+Queue without_first_draft(Queue queue) {
+    const auto dropped = queue.items.front();
     queue.items.erase(queue.items.begin());
+    if (queue.items.empty()) return queue;
+
+    if (auto& heir = queue.items.front(); !heir.parent_id) {
+        heir.parent_id = dropped.parent_id;
+        heir.second_parent_id = dropped.second_parent_id;
+        heir.merge_id = dropped.merge_id;
+    }
     return queue;
 }
 
-Queue without_refused_draft(Queue queue, const std::string& why) {
-    queue.items.erase(queue.items.begin());
-    queue.stopped = why;
-    return queue;
+Result<> record_refused(const HeldProject& held, const Path& folder, State state, const Queue& queue,
+                        const std::string& why) {
+    // A draft with parents of its own was to tie the history to a new base. With no heir to do that, the next draft
+    // descends from the base itself; from the last one posted, the base's work would count as this user's changes.
+    if (queue.items.size() == 1 && queue.items.front().parent_id) {
+        state.forget_last_draft();
+        TRY(save_state(folder, state));
+    }
+    auto rest = without_first_draft(queue);
+    rest.stopped = why;
+    return save_queue(held, folder, rest);
 }
 
 /// On success the queue on disk is one draft shorter.
@@ -120,11 +129,9 @@ FlushResult<> upload_next(const HeldProject& held, const Api& api, const Path& f
 
     const auto& error = posted.error();
     if (error.kind == Kind::Lost && queue.items.size() > 1) {
-        return local(save_queue(held, folder, without_lost_draft(queue)));
+        return local(save_queue(held, folder, without_first_draft(queue)));
     }
-    if (error.kind == Kind::Refused) {
-        std::ignore = save_queue(held, folder, without_refused_draft(queue, error.message));
-    }
+    if (error.kind == Kind::Refused) std::ignore = record_refused(held, folder, state, queue, error.message);
     return fail(error);
 }
 
