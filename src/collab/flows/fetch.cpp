@@ -1,5 +1,6 @@
 #include "collab/flows/fetch.hpp"
 
+#include <map>
 #include <unordered_set>
 
 #include "base/files.hpp"
@@ -36,7 +37,7 @@ Result<Work> plan_work(const Path& folder, transfer::HashCache& cache, const std
         if (cache.matches(place, file.sha256, file.size)) continue;
 
         if (files::exists(place)) {
-            if (existing.rule == ExistingFiles::Keep) continue;
+            if (existing.rule == ExistingFiles::Keep || existing.spared.contains(file.path)) continue;
             if (existing.rule == ExistingFiles::SetAside) {
                 work.moves.push_back({place, at(existing.aside_folder, file.path)});
             }
@@ -71,6 +72,18 @@ Result<> download_with_progress(App& app, const std::string& project_id, const s
 
 }  // namespace
 
+std::set<std::string> unchanged_paths(const api::Download& earlier, const api::Download& version) {
+    std::map<std::string_view, std::string_view> digests;
+    for (const auto& file : earlier.files) digests.emplace(file.path, file.sha256);
+
+    std::set<std::string> paths;
+    for (const auto& file : version.files) {
+        const auto found = digests.find(file.path);
+        if (found != digests.end() && found->second == file.sha256) paths.insert(file.path);
+    }
+    return paths;
+}
+
 Result<> fetch_into(App& app, const std::string& project_id, const Path& folder, transfer::HashCache& cache,
                     const std::vector<api::DownloadFile>& listed, const ExistingFiles& existing) {
     const auto work = TRY(plan_work(folder, cache, listed, existing));
@@ -84,9 +97,11 @@ Result<> fetch_into(App& app, const std::string& project_id, const Path& folder,
 }
 
 Result<> fetch_files(App& app, const std::string& project_id, const Path& folder,
-                     const std::vector<api::DownloadFile>& listed, const std::optional<Path>& aside_folder) {
+                     const std::vector<api::DownloadFile>& listed, const std::optional<Path>& aside_folder,
+                     const std::set<std::string>& spared) {
     transfer::HashCache cache(hashes_file(folder));
-    const auto existing = aside_folder ? ExistingFiles{ExistingFiles::SetAside, *aside_folder} : ExistingFiles{};
+    const auto existing =
+        aside_folder ? ExistingFiles{ExistingFiles::SetAside, *aside_folder, spared} : ExistingFiles{};
     return fetch_into(app, project_id, folder, cache, listed, existing);
 }
 

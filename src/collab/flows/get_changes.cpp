@@ -37,12 +37,11 @@ Mine local_side(const LocalCopy& copy) {
     return {id, copy.set(), std::nullopt};
 }
 
-/// Local files that differ from the head's are set aside, not overwritten. Gives the head's links.
-Result<api::Download> fetch_head_files(const Api& api, const LocalCopy& copy, const api::Head& head) {
-    auto links = TRY(download_links(api, copy.state.project_id, head.id));
-    const auto aside = before_merge_dir(copy.folder) / fmt::format("{}-files", util::new_stamp(api.app()));
-    TRY(fetch_files(api.app(), copy.state.project_id, copy.folder, links.files, aside));
-    return links;
+/// Local files that differ from the head's are set aside, not overwritten.
+Result<> fetch_head_files(App& app, const LocalCopy& copy, const api::Download& head_links,
+                          const std::set<std::string>& spared = {}) {
+    const auto aside = before_merge_dir(copy.folder) / fmt::format("{}-files", util::new_stamp(app));
+    return fetch_files(app, copy.state.project_id, copy.folder, head_links.files, aside, spared);
 }
 
 /// Fills the merge folder, or leaves none.
@@ -54,9 +53,11 @@ Result<Plan> prepare(Collab& collab, const Api& api, const LocalCopy& copy, cons
     TRY(merge.create());
     ScopeExit abandon([&] { merge.remove(); });
 
-    const auto links = TRY(fetch_head_files(api, copy, head));
+    const auto base_links = TRY(fetch_version_set(api, project_id, base_id, merge.base_set()));
+    const auto links = TRY(download_links(api, project_id, head.id));
+    // Where the head has left a file as it was, a local one that differs is the user's own work.
+    TRY(fetch_head_files(collab.app, copy, links, unchanged_paths(base_links, links)));
     TRY(fetch_head(api, project_id, head.id, links, merge));
-    TRY(fetch_version_set(api, project_id, base_id, merge.base_set()));
     TRY(copy_atomic(mine.set, merge.mine_set()));
     auto mine_fp = mine.known_fp;
     if (!mine_fp) mine_fp = TRY(collab.engine.fingerprint(merge.mine_set())).set_fp;
@@ -86,7 +87,8 @@ Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api,
 }
 
 Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
-    const auto links = TRY(fetch_head_files(api, copy, head));
+    const auto links = TRY(download_links(api, copy.state.project_id, head.id));
+    TRY(fetch_head_files(collab.app, copy, links));
     TRY(fetch_set(collab.app, links, base_set_file(copy.folder)));
     TRY(kept::keep(collab.app, copy.folder, copy.set(), "refresh"));
     carried::clear(copy.folder);

@@ -35,9 +35,11 @@ Result<std::string> merge_base(const Api& api, const std::string& project_id, co
     return *found;
 }
 
-Result<> fetch_version_set(const Api& api, const std::string& project_id, const std::string& version_id,
-                           const Path& to) {
-    return fetch_set(api.app(), TRY(download_links(api, project_id, version_id)), to);
+Result<api::Download> fetch_version_set(const Api& api, const std::string& project_id, const std::string& version_id,
+                                        const Path& to) {
+    auto links = TRY(download_links(api, project_id, version_id));
+    TRY(fetch_set(api.app(), links, to));
+    return links;
 }
 
 Result<> fetch_head(const Api& api, const std::string& project_id, const std::string& head_id,

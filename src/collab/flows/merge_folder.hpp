@@ -66,6 +66,7 @@ struct MergeFolder {
     Path plan_file() const { return path() / "plan.json"; }
     Path choices_file() const { return path() / "choices.json"; }
     Path head_manifest() const { return path() / "head-manifest.json"; }
+    Path absent_files() const { return path() / "absent-files.json"; }
 
     Path base_set() const { return path() / "base.als"; }
     Path head_set() const { return path() / "head.als"; }
@@ -84,9 +85,9 @@ struct MergeFolder {
 Result<std::string> merge_base(const Api& api, const std::string& project_id, const std::string& a,
                                const std::string& b);
 
-/// Downloads the version's set to that place.
-Result<> fetch_version_set(const Api& api, const std::string& project_id, const std::string& version_id,
-                           const Path& to);
+/// Downloads the version's set to that place, and gives the version's links.
+Result<api::Download> fetch_version_set(const Api& api, const std::string& project_id, const std::string& version_id,
+                                        const Path& to);
 
 /// Downloads the head's set and its manifest into the merge folder.
 Result<> fetch_head(const Api& api, const std::string& project_id, const std::string& head_id,

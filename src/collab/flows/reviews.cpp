@@ -11,6 +11,7 @@
 #include "collab/flows/open.hpp"
 #include "collab/flows/preview.hpp"
 #include "collab/flows/requests.hpp"
+#include "collab/flows/reviewed_files.hpp"
 #include "collab/flows/share.hpp"
 #include "collab/store/util.hpp"
 
@@ -45,7 +46,8 @@ Result<Plan> prepare(const Api& api, const LocalCopy& copy, const api::Review& r
     TRY(fetch_set(api.app(), draft_links, merge.draft_set()));
     TRY(fetch_head(api, project_id, head.id, head_links, merge));
     const auto base_id = TRY(merge_base(api, project_id, review.draft.id, head.id));
-    TRY(fetch_version_set(api, project_id, base_id, merge.base_set()));
+    const auto base_links = TRY(fetch_version_set(api, project_id, base_id, merge.base_set()));
+    TRY(note_absent_files(merge, base_links, head_links, draft_links));
 
     Plan plan{.kind = std::string(Plan::for_review),
               .base_id = base_id,
@@ -65,7 +67,8 @@ Result<Plan> prepare(const Api& api, const LocalCopy& copy, const api::Review& r
 Result<NewVersion> version_from(Collab& collab, const Api& api, const LocalCopy& copy, const MergeFolder& merge,
                                 const Plan& plan, const Preview& preview) {
     const auto packed = merge.accepted_set();
-    const auto manifest = TRY(collab.engine.pack(preview.path(), copy.folder, packed, merge.head_manifest())).manifest;
+    const auto pack = TRY(collab.engine.pack(preview.path(), copy.folder, packed, merge.head_manifest()));
+    const auto manifest = TRY(with_absent_files(merge, pack.manifest));
     TRY(uploads_and_send(api, copy.state.project_id, copy.folder, packed, manifest));
     const auto changes = TRY(collab.engine.diff(merge.head_set(), packed));
     return NewVersion{.kind = "main",

@@ -75,6 +75,23 @@ TEST_F(Reviewing, AnAcceptedDraftReachesBothCopies) {
     }
 }
 
+TEST_F(Reviewing, SamplesThatTheDraftOrMainChangedAreAcceptedAndTheReviewersStay) {
+    auto set = song();
+    set.track("Drums").samples.emplace_back("Samples/snare.wav");
+    const Files older{{"Samples/kick.wav", "the kick"}, {"Samples/snare.wav", "the snare"}};
+    seed_version(ann, set, older);
+    for (auto* const who : {&ann, &bob}) must(get_changes(*who));
+
+    test::put_file(bob.folder() / "Samples/kick.wav", "Bob's kick");
+    const auto review = send_track("Voice");
+    seed_version(ann, set, {{"Samples/kick.wav", "the kick"}, {"Samples/snare.wav", "a newer snare"}});
+
+    must(listen(review));
+    must(accept(review));
+    EXPECT_EQ(files_of_head(), (Files{{"Samples/kick.wav", "Bob's kick"}, {"Samples/snare.wav", "a newer snare"}}));
+    for (const auto& [path, content] : older) EXPECT_EQ(test::content_of(ann.folder() / path), content);
+}
+
 TEST_F(Reviewing, WhenMainMovedOnItIsListenedToAgain) {
     const auto review = send_track("Voice", "Bob's note");
     must(listen(review));

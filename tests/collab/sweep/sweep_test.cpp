@@ -129,13 +129,7 @@ private:
         auto set = set_of(head());
         EXPECT_EQ(set.outline(), outline);
         EXPECT_EQ(set.track("Bass").plugins.at(0).data, "Ann's patch");
-
-        const auto blobs = service.project(project).blobs;
-        Files samples;
-        for (const auto& file : must(from_json<collab::engine::Manifest>(head().manifest)).files) {
-            samples[file.path] = *blobs.at(file.sha256);
-        }
-        EXPECT_EQ(samples, all_samples());
+        EXPECT_EQ(files_of_head(), all_samples());
     }
 
     /// Those in the project folder, and the kept copies that the page lists.
