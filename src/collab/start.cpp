@@ -2,6 +2,7 @@
 
 #include "collab/drafts/saves.hpp"
 #include "collab/drafts/worker_thread.hpp"
+#include "collab/flows/overwritten_merge.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/running.hpp"
 #include "collab/live_session/script_commands.hpp"
@@ -16,7 +17,11 @@ live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
                 live_session::on_script_state(collab, report.message);
             },
         .pointer = listeners.on_pointer,
-        .saved = [&collab](const live_link::Event::Saved& save) { drafts::on_saved(collab, save.path, save.uids); },
+        .saved =
+            [&collab](const live_link::Event::Saved& save) {
+                flows::take_back_overwritten_merges(collab, save);
+                drafts::on_saved(collab, save.path, save.uids);
+            },
     };
 }
 

@@ -7,6 +7,7 @@
 #include "collab/drafts/uploading.hpp"
 #include "collab/flows/before_merge.hpp"
 #include "collab/flows/open.hpp"
+#include "collab/flows/overwritten_merge.hpp"
 #include "collab/flows/place_set.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/events.hpp"
@@ -14,8 +15,6 @@
 
 namespace vendarilo::collab::flows {
 namespace {
-
-using Stamp = std::optional<transfer::FileStamp>;
 
 /// The steps of putting one merge's result into the copy.
 struct Installation {
@@ -27,10 +26,13 @@ struct Installation {
     /// As it is before the merge.
     LocalCopy copy;
 
+    /// What the copy's set file looks like as long as nobody but this installation has written it.
+    std::optional<transfer::FileStamp> stamp = transfer::stamp_of(copy.set());
+
     Result<MergeSnapshot> snapshot_if_unchanged() const;
 
     /// Gives the copy as it will be once its state is saved.
-    Result<LocalCopy> write_new_set(MergeSnapshot& snapshot, const Path& new_set) const;
+    Result<LocalCopy> write_new_set(MergeSnapshot& snapshot, const Path& new_set);
 
     /// Ends with the point of no return, the state's write. Gives the draft that is still to be queued.
     Result<drafts::Item> adopt_head(const LocalCopy& merged, const MergeSnapshot& snapshot) const;
@@ -41,7 +43,7 @@ struct Installation {
     Result<drafts::Item> pack_merge_draft(const LocalCopy& merged) const;
 
     /// Live does not wait for the project's lock, and can save at any moment.
-    Result<> not_saved_since(const Stamp& stamp) const;
+    Result<> not_saved_meanwhile() const;
     Failure<std::string> set_changed() const;
 };
 
@@ -49,19 +51,22 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() const {
     if (plan.state_base != copy.state.base_version_id) {
         return fail("This copy changed since Vendarilo compared it. Get changes again.");
     }
-    const auto stamp = transfer::stamp_of(copy.set());
     if (plan.mine_fp != TRY(fingerprint_of_set())) return set_changed();
 
     auto snapshot = TRY(MergeSnapshot::take(collab.app, copy, merge.id));
-    TRY(not_saved_since(stamp));
+    TRY(not_saved_meanwhile());
     return snapshot;
 }
 
-Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) const {
+Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) {
     auto merged = copy;
     merged.state = TRY(place_set(collab.app, copy, new_set, plan.head_number));
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
+    if (!renamed) {
+        stamp = transfer::stamp_of(copy.set());
+        note_merge_in_place(collab, copy.set(), merge.id);
+    }
     TRY(snapshot.save(renamed ? std::optional(merged.state.set_name) : std::nullopt));
 
     merged.state.base_version_id = plan.head_id;
@@ -70,12 +75,11 @@ Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Pat
 }
 
 Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const MergeSnapshot& snapshot) const {
-    const auto stamp = transfer::stamp_of(copy.set());
     ScopeExit keep_old_base([&] { std::ignore = snapshot.restore_base(); });
     TRY(copy_atomic(merge.head_set(), base_set_file(copy.folder)));
     TRY(copy_atomic(merge.head_manifest(), base_manifest_file(copy.folder)));
     auto draft = TRY(pack_merge_draft(merged));
-    TRY(not_saved_since(stamp));
+    TRY(not_saved_meanwhile());
 
     // Should the merge's draft never reach the queue, the next one then descends from the head, as its set does.
     auto state = merged.state;
@@ -111,7 +115,7 @@ Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) con
     return draft;
 }
 
-Result<> Installation::not_saved_since(const Stamp& stamp) const {
+Result<> Installation::not_saved_meanwhile() const {
     if (transfer::stamp_of(copy.set()) != stamp) return set_changed();
     return {};
 }
@@ -127,7 +131,7 @@ Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, cons
                    const Path& new_set, const std::vector<std::string>& lines) {
     const auto& folder = merge.project_folder;
     const auto state = TRY(load_state(folder));
-    const Installation installation{collab, held, merge, plan, {folder, state}};
+    Installation installation{collab, held, merge, plan, {folder, state}};
     auto snapshot = TRY(installation.snapshot_if_unchanged());
     const auto merged = TRY(installation.write_new_set(snapshot, new_set));
     const auto draft = TRY(installation.adopt_head(merged, snapshot));

@@ -4,6 +4,7 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
+#include "collab/drafts/queue.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/kept.hpp"
@@ -24,6 +25,21 @@ bool is_live_record(const Path& path) {
 bool is_absent(const Path& path) {
     const auto info = files::link_info(path);
     return !info && info.error().missing();
+}
+
+Result<> withdraw_merge_drafts(const HeldProject& held, const Path& folder, const std::string& merge_id) {
+    const auto before = TRY(drafts::load_queue_to_change(folder));
+    auto queue = before;
+    std::erase_if(queue.items, [&](const drafts::Item& item) { return item.merge_id == merge_id; });
+    // The earlier set will descend from the drafts that stay, and must not inherit a newer version through them.
+    for (auto& item : queue.items) item.parent_id = item.second_parent_id = std::nullopt;
+    if (queue == before) return {};
+
+    // If the undoing stops half way, the state must not name a draft that nobody will upload.
+    auto state = TRY(load_state(folder));
+    state.forget_last_draft();
+    TRY(save_state(folder, state));
+    return drafts::save_queue(held, folder, queue);
 }
 
 }  // namespace
@@ -67,6 +83,13 @@ Result<> MergeSnapshot::save(std::optional<std::string> new_set) {
 Result<> MergeSnapshot::restore_base() const {
     TRY(copy_atomic(at(folder_, record_.base), base_set_file(folder_)));
     return copy_atomic(at(folder_, record_.base_manifest), base_manifest_file(folder_));
+}
+
+Result<> MergeSnapshot::restore_history(const HeldProject& held) const {
+    TRY(withdraw_merge_drafts(held, folder_, record_.merge_id));
+    TRY(restore_base());
+    TRY(save_state(folder_, record_.state));
+    return restore_carried();
 }
 
 Result<> MergeSnapshot::restore_carried() const {

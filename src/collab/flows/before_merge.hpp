@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "collab/state/project_locks.hpp"
 #include "collab/store/state.hpp"
 #include "host/app.hpp"
 
@@ -46,8 +47,9 @@ public:
     /// Puts back the base's set and manifest.
     Result<> restore_base() const;
 
-    /// Puts back the list of carried plug-in data, or removes the present one when there was none.
-    Result<> restore_carried() const;
+    /// Takes back all that says "this copy has the head's work": the merge's queued drafts, the base, the state and
+    /// the list of carried plug-in data. The set is left as it is.
+    Result<> restore_history(const HeldProject& held) const;
 
     /// A failure is ignored: undoing the same merge again does no harm.
     void mark_undone() const;
@@ -55,6 +57,7 @@ public:
 private:
     MergeSnapshot(Path folder, Path record_file, BeforeMerge record);
 
+    Result<> restore_carried() const;
     Path carried_copy() const;
 
     Path folder_;

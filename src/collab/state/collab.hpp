@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "collab/engine/client.hpp"
 #include "collab/live_link/live_link.hpp"
@@ -23,6 +24,18 @@ struct PanelBounds {
     PixelPosition position;
     PixelSize size;
     bool maximized = false;
+};
+
+/// Merges that were written over the set that Live had open, none of which Live had loaded at that count of hellos.
+struct UnloadedMerges {
+    Path set;
+    std::uint64_t hellos = 0;
+
+    /// Oldest first.
+    std::vector<std::string> merge_ids;
+
+    /// The file as the newest of them left it.
+    std::optional<transfer::FileStamp> written;
 };
 
 /// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may
@@ -50,6 +63,8 @@ public:
 
     /// Empty while the main window is not a side panel.
     Guarded<std::optional<PanelBounds>> panel_bounds;
+
+    Guarded<UnloadedMerges> unloaded_merges;
 
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
     std::mutex live_ids_lock;

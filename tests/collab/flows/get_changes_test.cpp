@@ -167,6 +167,48 @@ TEST_F(GettingChanges, ASaveOverTheMergedSetIsNotTakenForTheMerge) {
     EXPECT_EQ(bob.set().outline(), "Bass: C G, Drums: four, Voice: just now, Keys: ann");
 }
 
+TEST_F(GettingChanges, MergesThatLiveSavesOverBeforeLoadingThemAreGotAgain) {
+    start_project();
+    merge_in_place(bob);
+    bob.save("Voice", "bob");
+    bob.live.faults.lock()->ignores_opens = true;
+    for (const auto* const track : {"Keys", "Pad"}) {
+        publish(ann, track, "ann");
+        must(get_changes(bob));
+    }
+
+    bob.save("Voice", "saved over the merges");
+    EXPECT_EQ(must(share(bob)), json(R"({"behind":true})"));
+
+    bob.live.faults.lock()->ignores_opens = false;
+    must(get_changes(bob));
+    publish(bob, "Drums", "six");
+    EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: saved over the merges, Keys: ann, Pad: ann");
+}
+
+TEST_F(GettingChanges, AMergeWhoseDraftIsRefusedStillCountsInTheNextMerge) {
+    start_project();
+    const auto refusal = Fault::answer(standin::refusal(403, "forbidden", "Your plan is full."));
+    for (const bool later_draft_waits : {false, true}) {
+        SCOPED_TRACE(later_draft_waits);
+        publish(ann, "Bass", "tried out");
+        bob.save("Voice", "before");
+        must(bob.upload_drafts());
+        service.inject(Fault::status(503), {"POST */blobs/check"});
+        must(get_changes(bob));
+
+        if (later_draft_waits) bob.save("Voice", "waiting");
+        service.inject(refusal, {"POST */versions"});
+        ASSERT_FALSE(bob.upload_drafts());
+        bob.save("Voice", "after");
+
+        // Against the version before the merge, this would be no change at all.
+        publish(ann, "Bass", "C G");
+        must(get_changes(bob));
+        ASSERT_EQ(bob.set().outline(), "Bass: C G, Drums: four, Voice: after");
+    }
+}
+
 TEST_F(GettingChanges, SetsThatCannotBeCombinedChangeNothing) {
     start_project();
     bob.save("Bass", "bob");
@@ -199,6 +241,17 @@ TEST_F(GettingChanges, ALocalSampleThatTheHeadReplacesIsSetAside) {
     const auto aside = test::files_below(snapshots).at(0);
     EXPECT_THAT(aside, testing::EndsWith("-files/Samples/kick.wav"));
     EXPECT_EQ(content_of(snapshots / aside), "Bob's kick");
+}
+
+TEST_F(GettingChanges, ASampleThatOnlyTheUserChangedReachesTheNextVersion) {
+    start_project();
+    publish(ann, "Keys", "ann");
+    test::put_file(bob.folder() / "Samples/kick.wav", "Bob's kick");
+    bob.save("Drums", "six");
+
+    must(get_changes(bob));
+    must(share(bob));
+    EXPECT_EQ(files_of_head(), (Files{{"Samples/kick.wav", "Bob's kick"}}));
 }
 
 TEST_F(GettingChanges, TheMergeStandsWhenLiveCannotBeAskedAndTheUploadFails) {

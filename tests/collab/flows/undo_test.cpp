@@ -90,6 +90,18 @@ TEST_F(Undoing, TakesOnlyTheMergesDraftOutOfTheQueue) {
     EXPECT_THAT(bob.queue().items, IsEmpty());
 }
 
+TEST_F(Undoing, ADraftThatStaysQueuedDoesNotTieTheEarlierSetToTheHead) {
+    must(get_changes(bob));
+    bob.save("Voice", "after the merge");
+    // As switching to the head for live work leaves it.
+    must(drafts::update_queue(bob.collab.project_lock(project), bob.folder(),
+                              [&](drafts::Queue& queue) { queue.items.at(0).parent_id = head().id; }));
+
+    must(undo(bob));
+    must(get_changes(bob));
+    EXPECT_EQ(bob.set().outline(), "Bass: bob, Drums: four, Keys: ann");
+}
+
 TEST_F(Undoing, ADamagedRecordIsNotSkipped) {
     must(get_changes(bob));
     test::put_file(before_merge_dir(bob.folder()) / "99990101T000000.000Z.json", "{");
