@@ -58,12 +58,6 @@ void note(const Path& folder, std::string_view id, std::string_view why, std::st
     std::ignore = write_json(note_file(folder, id), Note{std::string(why), std::string(set_name)});
 }
 
-void forget(const Path& folder, std::string_view id) {
-    if (!is_stamp(id)) return;
-    std::ignore = files::remove(copy_path(folder, id));
-    std::ignore = files::remove(note_file(folder, id));
-}
-
 std::vector<Kept> all(const Path& folder, std::string_view fallback_set_name) {
     std::vector<Kept> copies;
     for (const auto& path : files::list(before_merge_dir(folder)).value_or(std::vector<Path>())) {

@@ -9,8 +9,8 @@
 #include "base/json_fields.hpp"
 #include "host/app.hpp"
 
-// Copies of a set from just before the application replaced it. A copy's id is a stamp, and no copy is ever removed
-// except by `forget`. Writers hold the project's lock.
+// Copies of a set from just before the application replaced it. A copy's id is a stamp, and no copy is ever removed.
+// Writers hold the project's lock.
 namespace vendarilo::collab::kept {
 
 struct Note {
@@ -51,8 +51,6 @@ Result<std::optional<std::string>> keep(App& app, const Path& folder, const Path
 
 /// For those who made the copy themselves. A failure is dropped: the copy is then listed without a note.
 void note(const Path& folder, std::string_view id, std::string_view why, std::string_view set_name);
-
-void forget(const Path& folder, std::string_view id);
 
 /// Newest first. Copies without a note get the fallback name.
 std::vector<Kept> all(const Path& folder, std::string_view fallback_set_name);

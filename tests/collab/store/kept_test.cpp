@@ -33,11 +33,7 @@ TEST_F(KeptCopies, AreListedNewestFirstWithoutTheFoldersOtherFiles) {
     EXPECT_EQ(as_json(kept::all(folder, "Now.als")), json(R"([
         {"id": "20260101T000000.000Z", "when": "2026-01-01T00:00:00.000Z", "why": "refresh", "setName": "Song.als", "bytes": 5},
         {"id": "20250307T140502.123Z", "when": "2025-03-07T14:05:02.123Z", "why": "", "setName": "Now.als", "bytes": 3}])"));
-
-    kept::forget(folder, newer);
-    kept::forget(folder, "../../Song");
-    EXPECT_EQ(kept::all(folder, "").size(), 1);
-    EXPECT_EQ(content_of(copies / (newer + ".note")), "(no file)");
+    EXPECT_EQ(content_of(kept::copy_path(folder, newer)), "newer");
     EXPECT_EQ(content_of(folder / "Song.als"), "newer");
 }
 
@@ -63,7 +59,7 @@ TEST_F(KeptCopies, ComeBackUnderANameThatIsFree) {
     EXPECT_EQ(bring_back(long_name), std::string(49, 'x') + " (copy from 2025-03-07 14.05 2).als");
 }
 
-TEST_F(KeptCopies, ABadOrForgottenIdBringsNothingBack) {
+TEST_F(KeptCopies, ABadOrUnknownIdBringsNothingBack) {
     for (const auto* const bad :
          {"20250307T140502.123", "20250307T140502.123ZZ", "20250307t140502.123Z", "../../Song"}) {
         EXPECT_EQ(failure_of(kept::bring_back(folder, bad, "Song.als")), "That copy is not valid.");
