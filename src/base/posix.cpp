@@ -1,5 +1,6 @@
 #include "base/posix.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -8,8 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/real_path.hpp"
+
 #if defined(__APPLE__) || defined(VENDARILO_AS_ON_A_MAC)
 #include <crt_externs.h>
+#include <libproc.h>
 #include <mach-o/dyld.h>
 #include <sys/sysctl.h>
 #else
@@ -23,13 +27,6 @@ namespace {
 
 WallTime wall_time(const timespec& time) {
     return WallTime(std::chrono::seconds(time.tv_sec) + Duration(time.tv_nsec));
-}
-
-IoResult<Path> resolved(const Path& path) {
-    std::error_code error;
-    auto real = std::filesystem::canonical(path, error);
-    if (error) return io_failure(error.value());
-    return real;
 }
 
 }  // namespace
@@ -58,6 +55,12 @@ IoResult<Pipe> make_pipe() {
 
 short inherit_standard_streams_only(posix_spawn_file_actions_t& /*actions*/) { return POSIX_SPAWN_CLOEXEC_DEFAULT; }
 
+std::vector<pid_t> child_processes() {
+    std::array<pid_t, 1024> children{};
+    const int count = ::proc_listchildpids(::getpid(), children.data(), sizeof children);
+    return {children.begin(), children.begin() + std::max(count, 0)};
+}
+
 IoResult<> exchange_paths(const Path& a, const Path& b) {
     if (::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) != 0) return io_failure();
     return {};
@@ -81,7 +84,7 @@ IoResult<Path> executable_path() {
     std::array<char, PATH_MAX> path{};
     auto size = static_cast<std::uint32_t>(path.size());
     if (_NSGetExecutablePath(path.data(), &size) != 0) return io_failure(ENAMETOOLONG);
-    return resolved(path.data());
+    return real_path(path.data());
 }
 
 char** environment() { return *_NSGetEnviron(); }
@@ -106,6 +109,16 @@ short inherit_standard_streams_only(posix_spawn_file_actions_t& actions) {
     return 0;
 }
 
+std::vector<pid_t> child_processes() {
+    const auto our_child = fmt::format("\nPPid:\t{}\n", ::getpid());
+    std::vector<pid_t> children;
+    for (const auto& folder : files::list("/proc").value_or(std::vector<Path>())) {
+        const auto pid = parse_integer<pid_t>(folder.filename().native());
+        if (pid && contains(files::read(folder / "status").value_or(""), our_child)) children.push_back(*pid);
+    }
+    return children;
+}
+
 IoResult<> exchange_paths(const Path& a, const Path& b) {
     if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return io_failure();
     return {};
@@ -125,7 +138,7 @@ std::vector<LoadedImage> loaded_images() {
 
 std::string hardware_model() { return std::string(trim(files::read("/sys/class/dmi/id/product_name").value_or(""))); }
 
-IoResult<Path> executable_path() { return resolved("/proc/self/exe"); }
+IoResult<Path> executable_path() { return real_path("/proc/self/exe"); }
 
 char** environment() { return environ; }
 

@@ -31,6 +31,9 @@ IoResult<Pipe> make_pipe();
 /// the spawn flags that must be set too.
 short inherit_standard_streams_only(posix_spawn_file_actions_t& actions);
 
+/// The children of this process, whichever thread started them.
+std::vector<pid_t> child_processes();
+
 /// Swaps two items in one step: at no moment is either path missing.
 IoResult<> exchange_paths(const Path& a, const Path& b);
 

@@ -1,11 +1,10 @@
 #include "drive/cache.hpp"
 
-#include <algorithm>
-
 #include <unistd.h>
 
 #include "base/digest.hpp"
 #include "base/files.hpp"
+#include "base/real_path.hpp"
 #include "host/folders.hpp"
 
 namespace vendarilo::cache {
@@ -26,15 +25,7 @@ Path account_cache_dir(const Path& root, std::string_view account) { return root
 bool is_safe_to_delete(const Path& root, const Path& target) {
     const auto item = files::link_info(target);
     if (!item || item->kind != files::Kind::Folder) return false;
-
-    std::error_code root_error;
-    std::error_code target_error;
-    const auto outer = std::filesystem::canonical(root, root_error);
-    const auto inner = std::filesystem::canonical(target, target_error);
-    if (root_error || target_error) return false;
-
-    const auto [outer_rest, inner_rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-    return outer_rest == outer.end() && inner_rest != inner.end();
+    return resolves_within(target, root) && !resolves_within(root, target);
 }
 
 void remove_account_cache(Threads& threads, const Path& root, std::string_view account) {

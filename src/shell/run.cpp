@@ -1,8 +1,12 @@
 #include "shell/run.hpp"
 
+#include <csignal>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "base/log.hpp"
+#include "base/posix.hpp"
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 #include "shell/commands.hpp"
@@ -32,14 +36,27 @@ Result<> run_event_loop(Shell& shell) {
     return started;
 }
 
+/// The exit steps end the drive and the engine. Any other child is one that a thread still waits for, and that thread
+/// will never get to end it.
+void kill_remaining_children() {
+    for (const auto child : posix::child_processes()) {
+        const bool leads_group = ::getpgid(child) == child;
+        ::kill(leads_group ? -child : child, SIGKILL);
+    }
+}
+
 /// The new process waits in its single-instance check until this one has gone.
 Result<> relaunch(const App& app) {
     auto command = program_command(app, TRY(app.launch.executable), {});
     command.errors = Stream::Inherit;
-    auto successor = TRY(Child::spawn(command));
+
+    // When an application that the login item started ends, launchd kills the rest of its process group.
+    command.own_process_group = true;
+    auto successor = Child::spawn(command);
+    if (!successor) return fail("could not start again: {}", successor.error().message);
 
     // Let go of, since a `Child` ends its process when it goes.
-    std::ignore = successor.release();
+    std::ignore = successor->release();
     return {};
 }
 
@@ -52,8 +69,6 @@ Result<> run_to_end(Shell& shell) {
 
     shell.monitoring.init();
     if (const auto ran = run_event_loop(shell); !ran) return fail("could not start: {}", ran.error());
-    if (!shell.relaunches) return {};
-    if (const auto again = relaunch(shell.app); !again) return fail("could not start again: {}", again.error());
     return {};
 }
 
@@ -76,7 +91,9 @@ void run(Config config, Launch launch, const Platform& platform) {
     Shell shell{app, platform, page};
     commands::add_all(shell);
 
-    const auto outcome = run_to_end(shell);
+    auto outcome = run_to_end(shell);
+    kill_remaining_children();
+    if (outcome && shell.relaunches) outcome = relaunch(app);
     if (!outcome) log_line("vendarilo: {}", outcome.error());
     std::_Exit(outcome ? EXIT_SUCCESS : EXIT_FAILURE);
 }

@@ -58,6 +58,7 @@ TEST_F(Bundle, MountsTheDriveWithItsOwnProgram) {
     require_fuse();
     if (IsSkipped() || HasFailure()) return;
     janitor.emplace(ann.home());
+    must(files::remove(ann.home() / ".stand-ins/rclone.fails"));
     const standin::Drive server(service, ann.home() / "server");
     ann.start();
     ann.page.await_path("/app");
@@ -69,7 +70,9 @@ TEST_F(Bundle, MountsTheDriveWithItsOwnProgram) {
 
 TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
     const TempFolder release;
-    put_script(release / "Vendarilo.app/Contents/MacOS/vendarilo", R"(echo "$0" >"$HOME/new-version-ran")");
+    // It reports only if it leads a process group of its own.
+    put_script(release / "Vendarilo.app/Contents/MacOS/vendarilo",
+               R"(kill -0 -$$ && echo "$0" >"$HOME/new-version-ran")");
     ann.session.output_of("tar", {"-czf", release / "package", "-C", release.path(), "Vendarilo.app"});
     const auto package = content_of(release / "package");
     const SigningKey key;

@@ -6,6 +6,9 @@
 namespace vendarilo::test {
 namespace {
 
+/// A script's last line, after which it keeps its name and never ends.
+const std::string hang = R"(exec bash -c 'exec -a "$0" sleep 600' "$0")";
+
 /// The application with a drive program and an engine that never answer, so that its exit takes the drive's whole
 /// period of grace.
 class Exit : public testing::Test {
@@ -13,7 +16,6 @@ protected:
     Exit() {
         must(files::copy(ann.executable, programs / "vendarilo"));
         ann.executable = programs / "vendarilo";
-        const std::string hang = R"(exec bash -c 'exec -a "$0" sleep 600' "$0")";
         put_script(programs / "rclone", R"([ "$1" != obscure ] || exec base64; )" + hang);
         put_script(programs / "vendarilo-engine", hang);
 
@@ -65,6 +67,27 @@ TEST_F(Exit, LetsAStartThatComesMeanwhileTakeOver) {
     EXPECT_TRUE(eventually([&] { return !service.requests("GET /app").empty(); }));
     EXPECT_EQ(ann.session.processes_of("vendarilo").size(), 1U);
     ann.crash();
+}
+
+TEST(ExitAmidWork, LeavesNoChildBehindThatAThreadStillWaitsFor) {
+    const TempFolder programs;
+    standin::Service service;
+    RealComputer ann(service);
+    const auto runs = [&](const std::string& program) { return !ann.session.processes_of(program).empty(); };
+    must(files::copy(ann.executable, programs / "vendarilo"));
+    ann.executable = programs / "vendarilo";
+    ann.config["tools_folder"] = programs.path().string();
+    put_script(programs / "rclone", hang);
+    put_script(programs / "pgrep", hang);
+    ann.sign_in();
+    must(write_json(ann.settings_file(), Settings{.email = "ann@example.com"}));
+    ann.start();
+    ann.page.await_path("/app");
+    ASSERT_TRUE(eventually([&] { return runs("rclone") && runs("pgrep"); }));
+
+    EXPECT_EQ(ann.quit().code, 0);
+
+    EXPECT_TRUE(eventually([&] { return !runs("rclone") && !runs("pgrep"); }));
 }
 
 }  // namespace

@@ -11,11 +11,10 @@
 #include "base/atomic_file.hpp"
 #include "base/file.hpp"
 #include "base/files.hpp"
+#include "base/real_path.hpp"
 
 namespace vendarilo::updater {
 namespace {
-
-namespace fs = std::filesystem;
 
 Failure<std::string> damaged() { return fail("The package is damaged."); }
 
@@ -24,15 +23,6 @@ Failure<std::string> leads_outside(const Path& entry) {
 }
 
 Path path_or_empty(const char* text) { return text ? text : ""; }
-
-/// Asks the file system, because links can make a path mean something else than it reads.
-bool resolves_within(const Path& path, const Path& folder) {
-    std::error_code error;
-    const auto real_folder = fs::canonical(folder, error);
-    const auto real = error ? Path() : fs::canonical(path, error);
-    if (error) return false;
-    return std::mismatch(real_folder.begin(), real_folder.end(), real.begin(), real.end()).first == real_folder.end();
-}
 
 class Unpacker {
 public:
@@ -105,7 +95,7 @@ private:
             if (name == bundle_name_ || place.empty() || *place.begin() != bundle_name_) return leads_outside(name);
 
             std::error_code error;
-            fs::create_symlink(target, folder_ / name, error);
+            std::filesystem::create_symlink(target, folder_ / name, error);
             if (error) return could_not_write(folder_ / name, io_failure(error.value()).error);
         }
         for (const auto& link : links_) {
