@@ -153,7 +153,10 @@ TEST_F(Bridge, SendsForeignPagesToTheBrowserAndStaysWhereItIs) {
         EXPECT_TRUE(eventually([&] { return ann.tool_calls("open") == opened; })) << address;
     };
 
-    ann.page.follow("mailto:ann@example.com");
+    for (const auto* const refused : {"about:blank#x", "about:blank?x", "about:srcdoc", "mailto:ann@example.com"}) {
+        ann.page.follow(refused);
+        EXPECT_EQ(must(ann.page.evaluate("window.sameDocument")), true) << refused;
+    }
     must(ann.page.evaluate(R"(void open("data:text/html,hello"))"));
     ann.page.follow(elsewhere.origin() + "/linked?a=b#c");
     expect_opened(elsewhere.origin() + "/linked?a=b#c");

@@ -1,38 +1,18 @@
 #include "platform/qt/bridge.hpp"
 
-#include <QFile>
 #include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
+
+#include "platform/qt/injection.hpp"
 
 namespace vendarilo {
-namespace {
-
-QString resource_text(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("The resource %s is missing.", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
-}
-
-void inject(QWebEnginePage& page, QWebEngineScript::ScriptWorldId world, const QString& source) {
-    QWebEngineScript script;
-    script.setSourceCode(source);
-    script.setWorldId(world);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    page.scripts().insert(script);
-}
-
-}  // namespace
 
 Bridge::Bridge(QWebEnginePage& page, const MainWindow::Handlers& handlers) : handlers_(handlers) {
     auto* const channel = new QWebChannel(this);
     channel->registerObject("bridge", this);
     page.setWebChannel(channel, QWebEngineScript::ApplicationWorld);
 
-    inject(page, QWebEngineScript::ApplicationWorld,
-           resource_text(":/qtwebchannel/qwebchannel.js") + resource_text(":/scripts/relay.js"));
-    inject(page, QWebEngineScript::MainWorld, resource_text(":/scripts/page_interface.js"));
+    inject(page, QWebEngineScript::ApplicationWorld, {":/qtwebchannel/qwebchannel.js", ":/scripts/relay.js"});
+    inject(page, QWebEngineScript::MainWorld, {":/scripts/page_interface.js"});
 }
 
 void Bridge::deliver(const std::string& document, const std::string& message) {

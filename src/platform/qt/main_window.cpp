@@ -12,6 +12,7 @@
 #include "host/window_frame.hpp"
 #include "platform/qt/bridge.hpp"
 #include "platform/qt/embedded_scheme.hpp"
+#include "platform/qt/injection.hpp"
 
 namespace vendarilo {
 namespace {
@@ -33,6 +34,7 @@ public:
     GuardedPage(QWebEngineProfile& profile, const MainWindow::Handlers& handlers)
         : QWebEnginePage(&profile), handlers_(handlers) {
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        inject(*this, QWebEngineScript::ApplicationWorld, {":/scripts/about_guard.js"});
 
         // A request that is not given a page to open in comes to nothing.
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](const QWebEngineNewWindowRequest& request) {
