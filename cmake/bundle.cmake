@@ -40,6 +40,9 @@ install(DIRECTORY "${live_script}/" DESTINATION ${contents}/Resources/live-scrip
 
 # Copies Qt and the other libraries into the bundle, and signs it.
 if(APPLE)
+    # Installing takes the build's search paths out of the program, and Qt's frameworks are found by such a path.
+    set_target_properties(vendarilo PROPERTIES
+        INSTALL_RPATH "@executable_path/../Frameworks" INSTALL_RPATH_USE_LINK_PATH ON)
     set(VENDARILO_SIGNING_IDENTITY "-" CACHE STRING "The code-signing identity; \"-\" signs for this computer only")
     install(CODE "execute_process(COMMAND_ERROR_IS_FATAL ANY COMMAND \"$<TARGET_FILE:Qt6::macdeployqt>\"
         \"\${CMAKE_INSTALL_PREFIX}/Vendarilo.app\" \"-codesign=${VENDARILO_SIGNING_IDENTITY}\")")

@@ -65,8 +65,9 @@ bool QtEventLoop::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::Quit) {
-        // Qt would ask each window to close first, and give up when the main window only hides.
-        exit();
+        // Qt would ask each window to close first, and give up when the main window only hides. Not posted: when the
+        // system asks, the loop may not get another turn.
+        QCoreApplication::exit();
         return true;
     }
     return false;
