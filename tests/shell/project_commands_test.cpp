@@ -1,5 +1,6 @@
 #include "standins/engine/engine_control.hpp"
 #include "standins/engine/toy_set.hpp"
+#include "standins/live/live.hpp"
 #include "standins/service/service.hpp"
 #include "tests/shell/shell_computer.hpp"
 
@@ -112,6 +113,21 @@ TEST_F(ProjectCommands, OpenMergeAndGoBack) {
         computer.tool_calls("open"),
         testing::ElementsAre(EndsWith(set.native()), EndsWith("Song (v2).als"), testing::HasSubstr("Song (copy from "),
                              EndsWith(set.native()), EndsWith("Demo (v1)/Song.als"), EndsWith(set.native())));
+}
+
+TEST_F(ProjectCommands, AreSuggestedByTheTrayWhenTheOpenSetFallsBehind) {
+    create_project();
+    computer.start();
+    standin::Live live({.home = computer.home.path(), .port = must(computer.shell.collab.live.port())});
+    must(live.start());
+    must(live.load(set));
+    service.add_version(project, "ann@example.com", {.set = standin::ToySet{}.text()});
+
+    EXPECT_TRUE(eventually([&] {
+        computer.clock.advance(30s);
+        computer.loop.run_pending();
+        return computer.tray.lines().at(1) == "New version in Demo: Get changes in the panel.";
+    }));
 }
 
 TEST_F(ProjectCommands, ReachTheFileChooserTheWindowAndTheLink) {

@@ -3,7 +3,9 @@
 #include "account/login_item.hpp"
 #include "account/settings.hpp"
 #include "shell/lifecycle.hpp"
+#include "shell/permissions.hpp"
 #include "shell/window.hpp"
+#include "standins/service/http_server.hpp"
 #include "tests/shell/shell_computer.hpp"
 
 namespace vendarilo::test {
@@ -66,7 +68,44 @@ TEST(Setup, MatchesTheLoginItemToTheSettingOnlyWhenSignedIn) {
     }
 }
 
+TEST(Setup, StartsTheUpdateChecks) {
+    standin::HttpServer downloads;
+    ShellComputer computer;
+    computer.app.config.downloads_origin = downloads.origin();
+
+    computer.start();
+
+    EXPECT_TRUE(eventually([&] {
+        computer.clock.advance(60s);
+        return !downloads.requests("GET /desktop/latest.json").empty();
+    }));
+}
+
+TEST(ExitSteps, WaitForTheCrashReportsLast) {
+    standin::HttpServer receiver;
+    receiver.inject(standin::Fault::silence());
+    ShellComputer computer;
+    computer.app.config.crash_report_dsn = fmt::format("http://key@127.0.0.1:{}/1", receiver.port());
+    computer.shell.monitoring.init();
+
+    auto exited = computer.in_background([&] { run_exit_steps(computer.shell); });
+
+    computer.clock.await_sleeper(2s);
+    EXPECT_FALSE(computer.shell.collab.engine.run_raw({"version"}));
+    computer.clock.advance(2s);
+    exited.get();
+}
+
 class Running : public testing::Test, public ShellComputer {};
+
+TEST_F(Running, KnowsEveryCommandThatAPageMayCall) {
+    for (const auto& command : permissions::page_commands()) {
+        // Arguments that cannot be read keep the command from doing anything.
+        const auto answer = std::make_shared<std::promise<Answer>>();
+        shell.router.handle(command, "{", [answer](const Answer& given) { answer->set_value(given); });
+        EXPECT_THAT(failure_of(answer->get_future().get()), testing::StartsWith("invalid args")) << command;
+    }
+}
 
 TEST_F(Running, DropsALinkWhileSignedOut) {
     const auto follow_link = [&] {

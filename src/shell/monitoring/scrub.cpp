@@ -89,8 +89,9 @@ Json scrub_event(Json event) {
     if (auto* const breadcrumbs = find_at(event, {"breadcrumbs", "values"})) {
         for (auto& breadcrumb : *breadcrumbs) breadcrumb = scrub_breadcrumb(std::move(breadcrumb));
     }
-    if (auto* const device = find_at(event, {"contexts", "device"}); device && device->is_object())
+    if (auto* const device = find_at(event, {"contexts", "device"}); device && device->is_object()) {
         device->erase("name");
+    }
     return event;
 }
 
