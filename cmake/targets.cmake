@@ -54,10 +54,6 @@ endfunction()
 
 function(vendarilo_add_folders)
     foreach(folder IN LISTS ARGN)
-        # A glob, unlike EXISTS, makes an existing build notice a new folder.
-        file(GLOB listed CONFIGURE_DEPENDS "${folder}/CMakeLists.txt")
-        if(listed)
-            add_subdirectory(${folder})
-        endif()
+        add_subdirectory(${folder})
     endforeach()
 endfunction()
