@@ -33,16 +33,14 @@ struct Settings {
     bool crash_reports = true;
 
     static auto json_fields() {
-        return std::tuple{field("location", &Settings::location),
-                          field("dismounted", &Settings::dismounted).or_default(),
-                          field("autostart", &Settings::autostart).or_default(),
-                          field("email", &Settings::email),
-                          field("device_id", &Settings::device_id),
-                          field("collab_merged_set_in_place", &Settings::collab_merged_set_in_place).or_default(),
-                          field("collab_user_library", &Settings::collab_user_library),
-                          field("live_autosave", &Settings::live_autosave).or_default(),
-                          field("live_pointers", &Settings::live_pointers).or_default(),
-                          field("crash_reports", &Settings::crash_reports).or_default()};
+        return fields(field("location", &Settings::location), field("dismounted", &Settings::dismounted).or_default(),
+                      field("autostart", &Settings::autostart).or_default(), field("email", &Settings::email),
+                      field("device_id", &Settings::device_id),
+                      field("collab_merged_set_in_place", &Settings::collab_merged_set_in_place).or_default(),
+                      field("collab_user_library", &Settings::collab_user_library),
+                      field("live_autosave", &Settings::live_autosave).or_default(),
+                      field("live_pointers", &Settings::live_pointers).or_default(),
+                      field("crash_reports", &Settings::crash_reports).or_default());
     }
 
     bool operator==(const Settings&) const = default;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <tuple>
 
 namespace vendarilo {
 
@@ -13,9 +12,9 @@ namespace vendarilo {
 ///         bool read_only = false;
 ///
 ///         static auto json_fields() {
-///             return std::tuple{field("projectId", &Entry::project_id),
-///                               field("name", &Entry::name),
-///                               field("readOnly", &Entry::read_only).or_default()};
+///             return fields(field("projectId", &Entry::project_id),
+///                           field("name", &Entry::name),
+///                           field("readOnly", &Entry::read_only).or_default());
 ///         }
 ///     };
 ///
@@ -42,6 +41,13 @@ struct JsonField {
 template <class Record, class Member>
 constexpr JsonField<Record, Member> field(std::string_view key, Member Record::* member) {
     return {key, member};
+}
+
+/// The list of a record's fields, as a function that hands them all to a visitor. A `std::tuple` would serve, and
+/// would double the time that most files take to compile.
+template <class... Fields>
+constexpr auto fields(Fields... list) {
+    return [=](auto visit) { return visit(list...); };
 }
 
 }  // namespace vendarilo

@@ -87,8 +87,7 @@ private:
                 if (std::ranges::count(keys_of<T>(), key) == 0) others[key] = item;
             }
         }
-        return std::apply([&](const auto&... fields) { return (read_field(json, record, fields) && ...); },
-                          T::json_fields());
+        return T::json_fields()([&](const auto&... each) { return (read_field(json, record, each) && ...); });
     }
 
     template <class T>
@@ -101,7 +100,7 @@ private:
 
     template <class T>
     static std::vector<std::string_view> keys_of() {
-        return std::apply([](const auto&... fields) { return std::vector{fields.key...}; }, T::json_fields());
+        return T::json_fields()([](const auto&... each) { return std::vector{each.key...}; });
     }
 
     template <class T, class Field>
@@ -194,7 +193,7 @@ void write_value(JsonWriter& writer, const T& value) {
             write_value(writer, value.*field.member);
         };
         writer.begin_object();
-        std::apply([&](const auto&... fields) { (write_field(fields), ...); }, T::json_fields());
+        T::json_fields()([&](const auto&... each) { (write_field(each), ...); });
         if constexpr (requires { T::json_other_keys; }) write_members(writer, value.*T::json_other_keys);
         writer.end_object();
     } else if constexpr (std::same_as<T, Path>) {

@@ -10,16 +10,16 @@ struct Overridden : Config {
     Overridden() : Config(built_in()) {}
 
     static auto json_fields() {
-        return std::tuple{field("version", &Config::version).or_default(),
-                          field("service_origin", &Config::service_origin).or_default(),
-                          field("drive_origin", &Config::drive_origin).or_default(),
-                          field("downloads_origin", &Config::downloads_origin).or_default(),
-                          field("token_prefix", &Config::token_prefix).or_default(),
-                          field("crash_report_dsn", &Config::crash_report_dsn).or_default(),
-                          field("update_key", &Config::update_key).or_default(),
-                          field("download_page", &Config::download_page).or_default(),
-                          field("live_link_port", &Config::live_link_port).or_default(),
-                          field("tools_folder", &Config::tools_folder)};
+        return fields(field("version", &Config::version).or_default(),
+                      field("service_origin", &Config::service_origin).or_default(),
+                      field("drive_origin", &Config::drive_origin).or_default(),
+                      field("downloads_origin", &Config::downloads_origin).or_default(),
+                      field("token_prefix", &Config::token_prefix).or_default(),
+                      field("crash_report_dsn", &Config::crash_report_dsn).or_default(),
+                      field("update_key", &Config::update_key).or_default(),
+                      field("download_page", &Config::download_page).or_default(),
+                      field("live_link_port", &Config::live_link_port).or_default(),
+                      field("tools_folder", &Config::tools_folder));
     }
 };
 

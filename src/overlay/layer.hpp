@@ -28,9 +28,9 @@ struct Mark {
     std::array<std::int32_t, 4> ring{};
 
     static auto json_fields() {
-        return std::tuple{field("peer", &Mark::peer), field("name", &Mark::name), field("color", &Mark::color),
-                          field("x", &Mark::x),       field("y", &Mark::y),       field("down", &Mark::down),
-                          field("ring", &Mark::ring)};
+        return fields(field("peer", &Mark::peer), field("name", &Mark::name), field("color", &Mark::color),
+                      field("x", &Mark::x), field("y", &Mark::y), field("down", &Mark::down),
+                      field("ring", &Mark::ring));
     }
 };
 
@@ -44,8 +44,8 @@ struct Pick {
     std::array<std::int32_t, 4> rect{};
 
     static auto json_fields() {
-        return std::tuple{field("peer", &Pick::peer), field("name", &Pick::name), field("color", &Pick::color),
-                          field("rect", &Pick::rect)};
+        return fields(field("peer", &Pick::peer), field("name", &Pick::name), field("color", &Pick::color),
+                      field("rect", &Pick::rect));
     }
 };
 

@@ -11,7 +11,7 @@ struct AccessStatus {
     bool granted = false;
 
     static auto json_fields() {
-        return std::tuple{field("needed", &AccessStatus::needed), field("granted", &AccessStatus::granted)};
+        return fields(field("needed", &AccessStatus::needed), field("granted", &AccessStatus::granted));
     }
 };
 

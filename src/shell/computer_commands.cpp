@@ -24,18 +24,13 @@ struct DesktopInfo {
     std::vector<std::string> commands;
 
     static auto json_fields() {
-        return std::tuple{field("platform", &DesktopInfo::platform),
-                          field("version", &DesktopInfo::version),
-                          field("computerName", &DesktopInfo::computer_name),
-                          field("mount", &DesktopInfo::mount),
-                          field("mountError", &DesktopInfo::mount_error),
-                          field("location", &DesktopInfo::location),
-                          field("defaultLocation", &DesktopInfo::default_location),
-                          field("autostart", &DesktopInfo::autostart),
-                          field("crashReports", &DesktopInfo::crash_reports),
-                          field("hasToken", &DesktopInfo::has_token),
-                          field("deviceId", &DesktopInfo::device_id),
-                          field("commands", &DesktopInfo::commands)};
+        return fields(field("platform", &DesktopInfo::platform), field("version", &DesktopInfo::version),
+                      field("computerName", &DesktopInfo::computer_name), field("mount", &DesktopInfo::mount),
+                      field("mountError", &DesktopInfo::mount_error), field("location", &DesktopInfo::location),
+                      field("defaultLocation", &DesktopInfo::default_location),
+                      field("autostart", &DesktopInfo::autostart), field("crashReports", &DesktopInfo::crash_reports),
+                      field("hasToken", &DesktopInfo::has_token), field("deviceId", &DesktopInfo::device_id),
+                      field("commands", &DesktopInfo::commands));
     }
 };
 
@@ -44,7 +39,7 @@ struct LocationChoice {
     std::optional<Path> path;
 
     static auto json_fields() {
-        return std::tuple{field("kind", &LocationChoice::kind), field("path", &LocationChoice::path)};
+        return fields(field("kind", &LocationChoice::kind), field("path", &LocationChoice::path));
     }
 };
 

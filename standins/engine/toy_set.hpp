@@ -21,8 +21,8 @@ struct ToyPlugin {
 
     bool operator==(const ToyPlugin&) const = default;
     static auto json_fields() {
-        return std::tuple{field("name", &ToyPlugin::name), field("data", &ToyPlugin::data).or_default(),
-                          field("format", &ToyPlugin::format).or_default()};
+        return fields(field("name", &ToyPlugin::name), field("data", &ToyPlugin::data).or_default(),
+                      field("format", &ToyPlugin::format).or_default());
     }
 };
 
@@ -37,8 +37,8 @@ struct ToyClip {
 
     bool operator==(const ToyClip&) const = default;
     static auto json_fields() {
-        return std::tuple{field("file", &ToyClip::file), field("at", &ToyClip::at), field("len", &ToyClip::len),
-                          field("from", &ToyClip::from), field("warped", &ToyClip::warped)};
+        return fields(field("file", &ToyClip::file), field("at", &ToyClip::at), field("len", &ToyClip::len),
+                      field("from", &ToyClip::from), field("warped", &ToyClip::warped));
     }
 };
 
@@ -61,12 +61,10 @@ struct ToyTrack {
 
     bool operator==(const ToyTrack&) const = default;
     static auto json_fields() {
-        return std::tuple{field("name", &ToyTrack::name),
-                          field("notes", &ToyTrack::notes).or_default(),
-                          field("samples", &ToyTrack::samples).omit_empty(),
-                          field("plugins", &ToyTrack::plugins).omit_empty(),
-                          field("packs", &ToyTrack::packs).omit_empty(),
-                          field("frozen", &ToyTrack::frozen).omit_empty()};
+        return fields(field("name", &ToyTrack::name), field("notes", &ToyTrack::notes).or_default(),
+                      field("samples", &ToyTrack::samples).omit_empty(),
+                      field("plugins", &ToyTrack::plugins).omit_empty(), field("packs", &ToyTrack::packs).omit_empty(),
+                      field("frozen", &ToyTrack::frozen).omit_empty());
     }
 };
 
@@ -107,8 +105,8 @@ struct ToySet {
     Json uids() const;
 
     static auto json_fields() {
-        return std::tuple{field("creator", &ToySet::creator), field("saves", &ToySet::saves).or_default(),
-                          field("toyTracks", &ToySet::tracks)};
+        return fields(field("creator", &ToySet::creator), field("saves", &ToySet::saves).or_default(),
+                      field("toyTracks", &ToySet::tracks));
     }
 };
 

@@ -45,15 +45,14 @@ struct WindowLayout {
     int device_containers = 0;
 
     static auto json_fields() {
-        return std::tuple{field("frame", &WindowLayout::frame).or_default(),
-                          field("view", &WindowLayout::view).or_default(),
-                          field("tracks", &WindowLayout::tracks).or_default(),
-                          field("scroll", &WindowLayout::scroll).or_default(),
-                          field("bar_width", &WindowLayout::bar_width).or_default(),
-                          field("first_bar", &WindowLayout::first_bar).or_default(),
-                          field("has_bar_labels", &WindowLayout::has_bar_labels).or_default(),
-                          field("pane_containers", &WindowLayout::pane_containers).or_default(),
-                          field("device_containers", &WindowLayout::device_containers).or_default()};
+        return fields(
+            field("frame", &WindowLayout::frame).or_default(), field("view", &WindowLayout::view).or_default(),
+            field("tracks", &WindowLayout::tracks).or_default(), field("scroll", &WindowLayout::scroll).or_default(),
+            field("bar_width", &WindowLayout::bar_width).or_default(),
+            field("first_bar", &WindowLayout::first_bar).or_default(),
+            field("has_bar_labels", &WindowLayout::has_bar_labels).or_default(),
+            field("pane_containers", &WindowLayout::pane_containers).or_default(),
+            field("device_containers", &WindowLayout::device_containers).or_default());
     }
 };
 

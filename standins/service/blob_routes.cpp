@@ -11,9 +11,7 @@ struct ListedBlob {
     std::string sha256;
     std::uint64_t size = 0;
 
-    static auto json_fields() {
-        return std::tuple{field("sha256", &ListedBlob::sha256), field("size", &ListedBlob::size)};
-    }
+    static auto json_fields() { return fields(field("sha256", &ListedBlob::sha256), field("size", &ListedBlob::size)); }
 };
 
 using BlobList = std::vector<ListedBlob>;

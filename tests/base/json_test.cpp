@@ -13,7 +13,7 @@ struct Track {
     std::uint8_t colour = 7;
 
     static auto json_fields() {
-        return std::tuple{field("name", &Track::name), field("colour", &Track::colour).or_default()};
+        return fields(field("name", &Track::name), field("colour", &Track::colour).or_default());
     }
 };
 
@@ -24,8 +24,8 @@ struct Song {
     Json extra;
 
     static auto json_fields() {
-        return std::tuple{field("tracks", &Song::tracks), field("folder", &Song::folder),
-                          field("levels", &Song::levels).or_default(), field("extra", &Song::extra).omit_empty()};
+        return fields(field("tracks", &Song::tracks), field("folder", &Song::folder),
+                      field("levels", &Song::levels).or_default(), field("extra", &Song::extra).omit_empty());
     }
 };
 

@@ -32,15 +32,10 @@ struct Item {
     std::string created_at;
 
     static auto json_fields() {
-        return std::tuple{field("packed", &Item::packed),
-                          field("manifest", &Item::manifest),
-                          field("diff", &Item::diff),
-                          field("summary", &Item::summary),
-                          field("fp", &Item::fp),
-                          field("parentId", &Item::parent_id),
-                          field("secondParentId", &Item::second_parent_id),
-                          field("mergeId", &Item::merge_id),
-                          field("createdAt", &Item::created_at)};
+        return fields(field("packed", &Item::packed), field("manifest", &Item::manifest), field("diff", &Item::diff),
+                      field("summary", &Item::summary), field("fp", &Item::fp), field("parentId", &Item::parent_id),
+                      field("secondParentId", &Item::second_parent_id), field("mergeId", &Item::merge_id),
+                      field("createdAt", &Item::created_at));
     }
 
     bool operator==(const Item&) const = default;
@@ -54,7 +49,7 @@ struct Queue {
     std::optional<std::string> stopped;
 
     static auto json_fields() {
-        return std::tuple{field("items", &Queue::items).or_default(), field("stopped", &Queue::stopped)};
+        return fields(field("items", &Queue::items).or_default(), field("stopped", &Queue::stopped));
     }
 
     bool operator==(const Queue&) const = default;

@@ -16,8 +16,8 @@ struct LastPack {
     std::string fp;
 
     static auto json_fields() {
-        return std::tuple{field("set", &LastPack::set), field("size", &LastPack::size),
-                          field("modifiedNs", &LastPack::modified_ns), field("fp", &LastPack::fp)};
+        return fields(field("set", &LastPack::set), field("size", &LastPack::size),
+                      field("modifiedNs", &LastPack::modified_ns), field("fp", &LastPack::fp));
     }
 };
 
@@ -27,8 +27,8 @@ struct LiveIds {
     Json uids;
 
     static auto json_fields() {
-        return std::tuple{field("size", &LiveIds::size), field("modified_ns", &LiveIds::modified_ns),
-                          field("uids", &LiveIds::uids)};
+        return fields(field("size", &LiveIds::size), field("modified_ns", &LiveIds::modified_ns),
+                      field("uids", &LiveIds::uids));
     }
 };
 

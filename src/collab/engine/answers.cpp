@@ -8,7 +8,7 @@ namespace {
 struct Tag {
     std::string status;
 
-    static auto json_fields() { return std::tuple{field("status", &Tag::status)}; }
+    static auto json_fields() { return fields(field("status", &Tag::status)); }
 };
 
 template <class Outcome>

@@ -14,13 +14,13 @@ namespace vendarilo::collab::engine {
 struct Fingerprint {
     std::string set_fp;
 
-    static auto json_fields() { return std::tuple{field("set_fp", &Fingerprint::set_fp)}; }
+    static auto json_fields() { return fields(field("set_fp", &Fingerprint::set_fp)); }
 };
 
 struct Pack {
     Manifest manifest;
 
-    static auto json_fields() { return std::tuple{field("manifest", &Pack::manifest)}; }
+    static auto json_fields() { return fields(field("manifest", &Pack::manifest)); }
 };
 
 struct Diff {
@@ -33,7 +33,7 @@ struct Diff {
 struct PackMissing {
     std::optional<std::string> pack;
 
-    static auto json_fields() { return std::tuple{field("pack", &PackMissing::pack)}; }
+    static auto json_fields() { return fields(field("pack", &PackMissing::pack)); }
 };
 
 struct PluginMissing {
@@ -42,8 +42,8 @@ struct PluginMissing {
     std::string reason;
 
     static auto json_fields() {
-        return std::tuple{field("name", &PluginMissing::name), field("format", &PluginMissing::format),
-                          field("reason", &PluginMissing::reason)};
+        return fields(field("name", &PluginMissing::name), field("format", &PluginMissing::format),
+                      field("reason", &PluginMissing::reason));
     }
 };
 
@@ -53,8 +53,8 @@ struct MachineCheck {
     std::vector<PluginMissing> plugins_missing;
 
     static auto json_fields() {
-        return std::tuple{field("factory_missing", &MachineCheck::factory_missing).or_default(),
-                          field("plugins_missing", &MachineCheck::plugins_missing).or_default()};
+        return fields(field("factory_missing", &MachineCheck::factory_missing).or_default(),
+                      field("plugins_missing", &MachineCheck::plugins_missing).or_default());
     }
 };
 
@@ -66,15 +66,15 @@ struct Lost {
     std::string what;
 
     static auto json_fields() {
-        return std::tuple{field("track", &Lost::track), field("device", &Lost::device), field("format", &Lost::format),
-                          field("what", &Lost::what)};
+        return fields(field("track", &Lost::track), field("device", &Lost::device), field("format", &Lost::format),
+                      field("what", &Lost::what));
     }
 };
 
 struct Losses {
     std::vector<Lost> lost;
 
-    static auto json_fields() { return std::tuple{field("lost", &Losses::lost)}; }
+    static auto json_fields() { return fields(field("lost", &Losses::lost)); }
 };
 
 struct Carried {
@@ -88,8 +88,8 @@ struct Carried {
     std::vector<Json> tracks;
 
     static auto json_fields() {
-        return std::tuple{field("carried", &Carried::carried).or_default(), field("lost", &Carried::lost).or_default(),
-                          field("stale", &Carried::stale).or_default(), field("tracks", &Carried::tracks).or_default()};
+        return fields(field("carried", &Carried::carried).or_default(), field("lost", &Carried::lost).or_default(),
+                      field("stale", &Carried::stale).or_default(), field("tracks", &Carried::tracks).or_default());
     }
 };
 
@@ -101,16 +101,15 @@ struct FrozenClip {
     bool warped = false;
 
     static auto json_fields() {
-        return std::tuple{field("file", &FrozenClip::file), field("at", &FrozenClip::at),
-                          field("len", &FrozenClip::len), field("from", &FrozenClip::from),
-                          field("warped", &FrozenClip::warped)};
+        return fields(field("file", &FrozenClip::file), field("at", &FrozenClip::at), field("len", &FrozenClip::len),
+                      field("from", &FrozenClip::from), field("warped", &FrozenClip::warped));
     }
 };
 
 struct Frozen {
     std::vector<FrozenClip> clips;
 
-    static auto json_fields() { return std::tuple{field("clips", &Frozen::clips)}; }
+    static auto json_fields() { return fields(field("clips", &Frozen::clips)); }
 };
 
 /// How a merge ended. Only `Merged` has written a set.
@@ -118,13 +117,13 @@ struct Merge {
     struct Merged {
         std::vector<std::string> lines;
 
-        static auto json_fields() { return std::tuple{field("lines", &Merged::lines).or_default()}; }
+        static auto json_fields() { return fields(field("lines", &Merged::lines).or_default()); }
     };
 
     struct NeedsChoice {
         std::vector<Json> conflicts;
 
-        static auto json_fields() { return std::tuple{field("conflicts", &NeedsChoice::conflicts)}; }
+        static auto json_fields() { return fields(field("conflicts", &NeedsChoice::conflicts)); }
     };
 
     /// The Live releases of the two sides.
@@ -133,20 +132,20 @@ struct Merge {
         std::string mine;
 
         static auto json_fields() {
-            return std::tuple{field("theirs", &VersionMismatch::theirs), field("mine", &VersionMismatch::mine)};
+            return fields(field("theirs", &VersionMismatch::theirs), field("mine", &VersionMismatch::mine));
         }
     };
 
     struct FailedCheck {
         std::vector<std::string> problems;
 
-        static auto json_fields() { return std::tuple{field("problems", &FailedCheck::problems).or_default()}; }
+        static auto json_fields() { return fields(field("problems", &FailedCheck::problems).or_default()); }
     };
 
     struct Error {
         std::string message;
 
-        static auto json_fields() { return std::tuple{field("message", &Error::message)}; }
+        static auto json_fields() { return fields(field("message", &Error::message)); }
     };
 
     std::variant<Merged, NeedsChoice, VersionMismatch, FailedCheck, Error> outcome;

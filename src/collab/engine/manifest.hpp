@@ -23,8 +23,8 @@ struct SetEntry {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("path", &SetEntry::path), field("sha256", &SetEntry::sha256),
-                          field("size", &SetEntry::size)};
+        return fields(field("path", &SetEntry::path), field("sha256", &SetEntry::sha256),
+                      field("size", &SetEntry::size));
     }
 };
 
@@ -38,8 +38,8 @@ struct FileEntry {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("path", &FileEntry::path), field("sha256", &FileEntry::sha256),
-                          field("size", &FileEntry::size), field("kind", &FileEntry::kind).omit_empty()};
+        return fields(field("path", &FileEntry::path), field("sha256", &FileEntry::sha256),
+                      field("size", &FileEntry::size), field("kind", &FileEntry::kind).omit_empty());
     }
 };
 
@@ -50,7 +50,7 @@ struct Missing {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("path", &Missing::path), field("used_by", &Missing::used_by).or_default()};
+        return fields(field("path", &Missing::path), field("used_by", &Missing::used_by).or_default());
     }
 };
 
@@ -65,8 +65,8 @@ struct Live {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("creator", &Live::creator).or_default(), field("minor", &Live::minor),
-                          field("release", &Live::release).or_default()};
+        return fields(field("creator", &Live::creator).or_default(), field("minor", &Live::minor),
+                      field("release", &Live::release).or_default());
     }
 };
 
@@ -85,14 +85,11 @@ struct Manifest {
 
     static constexpr auto json_other_keys = &Manifest::extra;
     static auto json_fields() {
-        return std::tuple{field("schema", &Manifest::schema),
-                          field("set", &Manifest::set),
-                          field("live", &Manifest::live),
-                          field("files", &Manifest::files).or_default(),
-                          field("factory", &Manifest::factory).or_default(),
-                          field("plugins", &Manifest::plugins).or_default(),
-                          field("missing", &Manifest::missing).or_default(),
-                          field("tracks", &Manifest::tracks).or_default()};
+        return fields(field("schema", &Manifest::schema), field("set", &Manifest::set), field("live", &Manifest::live),
+                      field("files", &Manifest::files).or_default(), field("factory", &Manifest::factory).or_default(),
+                      field("plugins", &Manifest::plugins).or_default(),
+                      field("missing", &Manifest::missing).or_default(),
+                      field("tracks", &Manifest::tracks).or_default());
     }
 };
 

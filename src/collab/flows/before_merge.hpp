@@ -23,12 +23,9 @@ struct BeforeMerge {
     std::optional<std::string> new_set;
 
     static auto json_fields() {
-        return std::tuple{field("state", &BeforeMerge::state),
-                          field("mergeId", &BeforeMerge::merge_id),
-                          field("set", &BeforeMerge::set),
-                          field("base", &BeforeMerge::base),
-                          field("baseManifest", &BeforeMerge::base_manifest),
-                          field("newSet", &BeforeMerge::new_set)};
+        return fields(field("state", &BeforeMerge::state), field("mergeId", &BeforeMerge::merge_id),
+                      field("set", &BeforeMerge::set), field("base", &BeforeMerge::base),
+                      field("baseManifest", &BeforeMerge::base_manifest), field("newSet", &BeforeMerge::new_set));
     }
 };
 

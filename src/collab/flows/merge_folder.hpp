@@ -37,18 +37,12 @@ struct Plan {
     std::optional<std::string> review_note;
 
     static auto json_fields() {
-        return std::tuple{field("kind", &Plan::kind),
-                          field("baseId", &Plan::base_id),
-                          field("headId", &Plan::head_id),
-                          field("headNumber", &Plan::head_number),
-                          field("theirName", &Plan::their_name),
-                          field("stateBase", &Plan::state_base),
-                          field("mineId", &Plan::mine_id),
-                          field("mineFp", &Plan::mine_fp),
-                          field("reviewId", &Plan::review_id),
-                          field("draftId", &Plan::draft_id),
-                          field("preview", &Plan::preview),
-                          field("reviewNote", &Plan::review_note)};
+        return fields(field("kind", &Plan::kind), field("baseId", &Plan::base_id), field("headId", &Plan::head_id),
+                      field("headNumber", &Plan::head_number), field("theirName", &Plan::their_name),
+                      field("stateBase", &Plan::state_base), field("mineId", &Plan::mine_id),
+                      field("mineFp", &Plan::mine_fp), field("reviewId", &Plan::review_id),
+                      field("draftId", &Plan::draft_id), field("preview", &Plan::preview),
+                      field("reviewNote", &Plan::review_note));
     }
 };
 

@@ -22,7 +22,7 @@ struct Kept {
     std::optional<std::int64_t> number;
 
     static auto json_fields() {
-        return std::tuple{field("fp", &Kept::fp), field("head", &Kept::head), field("number", &Kept::number)};
+        return fields(field("fp", &Kept::fp), field("head", &Kept::head), field("number", &Kept::number));
     }
 };
 

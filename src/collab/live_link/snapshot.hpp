@@ -20,11 +20,10 @@ struct Snapshot {
     bool starting = false;
 
     static auto json_fields() {
-        return std::tuple{
-            field("connected", &Snapshot::connected),      field("scriptVersion", &Snapshot::script_version),
-            field("liveVersion", &Snapshot::live_version), field("setPath", &Snapshot::set_path),
-            field("savedAt", &Snapshot::saved_at),         field("loadedAt", &Snapshot::loaded_at),
-            field("starting", &Snapshot::starting)};
+        return fields(field("connected", &Snapshot::connected), field("scriptVersion", &Snapshot::script_version),
+                      field("liveVersion", &Snapshot::live_version), field("setPath", &Snapshot::set_path),
+                      field("savedAt", &Snapshot::saved_at), field("loadedAt", &Snapshot::loaded_at),
+                      field("starting", &Snapshot::starting));
     }
 };
 

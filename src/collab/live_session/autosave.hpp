@@ -19,8 +19,8 @@ struct AutoSaveStatus {
     std::int64_t live_every = 0;
 
     static auto json_fields() {
-        return std::tuple{field("on", &AutoSaveStatus::on), field("accessibility", &AutoSaveStatus::accessibility),
-                          field("liveEvery", &AutoSaveStatus::live_every)};
+        return fields(field("on", &AutoSaveStatus::on), field("accessibility", &AutoSaveStatus::accessibility),
+                      field("liveEvery", &AutoSaveStatus::live_every));
     }
 };
 

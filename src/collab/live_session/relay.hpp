@@ -22,9 +22,8 @@ struct RelayPass {
     std::string url;
 
     static auto json_fields() {
-        return std::tuple{field("peer", &RelayPass::peer), field("name", &RelayPass::name),
-                          field("role", &RelayPass::role), field("room", &RelayPass::room),
-                          field("pass", &RelayPass::pass), field("url", &RelayPass::url)};
+        return fields(field("peer", &RelayPass::peer), field("name", &RelayPass::name), field("role", &RelayPass::role),
+                      field("room", &RelayPass::room), field("pass", &RelayPass::pass), field("url", &RelayPass::url));
     }
 };
 
@@ -33,7 +32,7 @@ struct Epoch {
     std::string version_id;
     std::int64_t seq = 0;
 
-    static auto json_fields() { return std::tuple{field("versionId", &Epoch::version_id), field("seq", &Epoch::seq)}; }
+    static auto json_fields() { return fields(field("versionId", &Epoch::version_id), field("seq", &Epoch::seq)); }
 };
 
 struct RoomInfo {
@@ -42,7 +41,7 @@ struct RoomInfo {
     std::vector<Json> peers;
 
     static auto json_fields() {
-        return std::tuple{field("epoch", &RoomInfo::epoch), field("peers", &RoomInfo::peers).or_default()};
+        return fields(field("epoch", &RoomInfo::epoch), field("peers", &RoomInfo::peers).or_default());
     }
 };
 

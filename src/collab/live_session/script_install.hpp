@@ -21,13 +21,11 @@ struct ScriptStatus {
     bool old_test_script = false;
 
     static auto json_fields() {
-        return std::tuple{field("installed", &ScriptStatus::installed),
-                          field("installedVersion", &ScriptStatus::installed_version),
-                          field("bundledVersion", &ScriptStatus::bundled_version),
-                          field("connected", &ScriptStatus::connected),
-                          field("connectedVersion", &ScriptStatus::connected_version),
-                          field("userLibrary", &ScriptStatus::user_library),
-                          field("oldTestScript", &ScriptStatus::old_test_script)};
+        return fields(
+            field("installed", &ScriptStatus::installed), field("installedVersion", &ScriptStatus::installed_version),
+            field("bundledVersion", &ScriptStatus::bundled_version), field("connected", &ScriptStatus::connected),
+            field("connectedVersion", &ScriptStatus::connected_version),
+            field("userLibrary", &ScriptStatus::user_library), field("oldTestScript", &ScriptStatus::old_test_script));
     }
 };
 

@@ -11,8 +11,8 @@ struct ErrorBody {
     std::optional<Json> details;
 
     static auto json_fields() {
-        return std::tuple{field("error", &ErrorBody::error), field("message", &ErrorBody::message),
-                          field("details", &ErrorBody::details)};
+        return fields(field("error", &ErrorBody::error), field("message", &ErrorBody::message),
+                      field("details", &ErrorBody::details));
     }
 };
 

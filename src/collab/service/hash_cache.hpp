@@ -16,8 +16,8 @@ struct Known {
     std::string sha256;
 
     static auto json_fields() {
-        return std::tuple{field("size", &Known::size), field("modified_ms", &Known::modified_ms),
-                          field("sha256", &Known::sha256)};
+        return fields(field("size", &Known::size), field("modified_ms", &Known::modified_ms),
+                      field("sha256", &Known::sha256));
     }
 };
 

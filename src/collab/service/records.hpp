@@ -23,8 +23,7 @@ struct Person {
     std::optional<std::int64_t> avatar_hue;
 
     static auto json_fields() {
-        return std::tuple{field("id", &Person::id), field("name", &Person::name),
-                          field("avatarHue", &Person::avatar_hue)};
+        return fields(field("id", &Person::id), field("name", &Person::name), field("avatarHue", &Person::avatar_hue));
     }
 };
 
@@ -35,7 +34,7 @@ struct Head {
     Person author;
 
     static auto json_fields() {
-        return std::tuple{field("id", &Head::id), field("number", &Head::number), field("author", &Head::author)};
+        return fields(field("id", &Head::id), field("number", &Head::number), field("author", &Head::author));
     }
 };
 
@@ -58,15 +57,15 @@ struct VersionDetail {
     std::optional<std::string> created_at;
 
     static auto json_fields() {
-        return std::tuple{field("number", &VersionDetail::number), field("manifest", &VersionDetail::manifest),
-                          field("createdAt", &VersionDetail::created_at)};
+        return fields(field("number", &VersionDetail::number), field("manifest", &VersionDetail::manifest),
+                      field("createdAt", &VersionDetail::created_at));
     }
 };
 
 struct VersionBody {
     VersionDetail version;
 
-    static auto json_fields() { return std::tuple{field("version", &VersionBody::version)}; }
+    static auto json_fields() { return fields(field("version", &VersionBody::version)); }
 };
 
 struct DownloadSet {
@@ -76,8 +75,8 @@ struct DownloadSet {
     std::string url;
 
     static auto json_fields() {
-        return std::tuple{field("name", &DownloadSet::name), field("sha256", &DownloadSet::sha256),
-                          field("size", &DownloadSet::size), field("url", &DownloadSet::url)};
+        return fields(field("name", &DownloadSet::name), field("sha256", &DownloadSet::sha256),
+                      field("size", &DownloadSet::size), field("url", &DownloadSet::url));
     }
 };
 
@@ -89,8 +88,8 @@ struct DownloadFile {
     std::string url;
 
     static auto json_fields() {
-        return std::tuple{field("path", &DownloadFile::path), field("sha256", &DownloadFile::sha256),
-                          field("size", &DownloadFile::size), field("url", &DownloadFile::url)};
+        return fields(field("path", &DownloadFile::path), field("sha256", &DownloadFile::sha256),
+                      field("size", &DownloadFile::size), field("url", &DownloadFile::url));
     }
 };
 
@@ -101,8 +100,8 @@ struct Download {
     engine::Live live;
 
     static auto json_fields() {
-        return std::tuple{field("set", &Download::set), field("files", &Download::files).or_default(),
-                          field("live", &Download::live)};
+        return fields(field("set", &Download::set), field("files", &Download::files).or_default(),
+                      field("live", &Download::live));
     }
 };
 
@@ -111,20 +110,20 @@ struct Created {
     std::string id;
     std::optional<std::int64_t> number;
 
-    static auto json_fields() { return std::tuple{field("id", &Created::id), field("number", &Created::number)}; }
+    static auto json_fields() { return fields(field("id", &Created::id), field("number", &Created::number)); }
 };
 
 struct MergeBase {
     /// Nothing when the two versions share no history.
     std::optional<std::string> version_id;
 
-    static auto json_fields() { return std::tuple{field("versionId", &MergeBase::version_id)}; }
+    static auto json_fields() { return fields(field("versionId", &MergeBase::version_id)); }
 };
 
 struct ReviewDraft {
     std::string id;
 
-    static auto json_fields() { return std::tuple{field("id", &ReviewDraft::id)}; }
+    static auto json_fields() { return fields(field("id", &ReviewDraft::id)); }
 };
 
 struct Review {
@@ -134,15 +133,15 @@ struct Review {
     ReviewDraft draft;
 
     static auto json_fields() {
-        return std::tuple{field("id", &Review::id), field("author", &Review::author),
-                          field("note", &Review::note).or_default(), field("draft", &Review::draft)};
+        return fields(field("id", &Review::id), field("author", &Review::author),
+                      field("note", &Review::note).or_default(), field("draft", &Review::draft));
     }
 };
 
 struct Reviews {
     std::vector<Review> reviews;
 
-    static auto json_fields() { return std::tuple{field("reviews", &Reviews::reviews)}; }
+    static auto json_fields() { return fields(field("reviews", &Reviews::reviews)); }
 };
 
 struct MissingBlob {
@@ -150,14 +149,14 @@ struct MissingBlob {
     std::string upload_url;
 
     static auto json_fields() {
-        return std::tuple{field("sha256", &MissingBlob::sha256), field("uploadUrl", &MissingBlob::upload_url)};
+        return fields(field("sha256", &MissingBlob::sha256), field("uploadUrl", &MissingBlob::upload_url));
     }
 };
 
 struct CheckBlobs {
     std::vector<MissingBlob> missing;
 
-    static auto json_fields() { return std::tuple{field("missing", &CheckBlobs::missing)}; }
+    static auto json_fields() { return fields(field("missing", &CheckBlobs::missing)); }
 };
 
 }  // namespace vendarilo::collab::api

@@ -22,12 +22,12 @@ struct BlobList {
         std::string sha256;
         std::uint64_t size = 0;
 
-        static auto json_fields() { return std::tuple{field("sha256", &Entry::sha256), field("size", &Entry::size)}; }
+        static auto json_fields() { return fields(field("sha256", &Entry::sha256), field("size", &Entry::size)); }
     };
 
     std::vector<Entry> files;
 
-    static auto json_fields() { return std::tuple{field("files", &BlobList::files)}; }
+    static auto json_fields() { return fields(field("files", &BlobList::files)); }
 };
 
 /// How many of the distinct blobs are known to be stored.

@@ -22,8 +22,7 @@ struct SoundFile {
 
     static constexpr bool json_also_from_list = true;
     static auto json_fields() {
-        return std::tuple{field("sha", &SoundFile::sha), field("size", &SoundFile::size),
-                          field("ext", &SoundFile::ext)};
+        return fields(field("sha", &SoundFile::sha), field("size", &SoundFile::size), field("ext", &SoundFile::ext));
     }
 };
 
@@ -45,7 +44,7 @@ struct Shared {
     std::string sum;
 
     static auto json_fields() {
-        return std::tuple{field("device", &Shared::device), field("clips", &Shared::clips), field("sum", &Shared::sum)};
+        return fields(field("device", &Shared::device), field("clips", &Shared::clips), field("sum", &Shared::sum));
     }
 };
 

@@ -17,13 +17,13 @@ struct Link {
     std::string sha256;
     std::string url;
 
-    static auto json_fields() { return std::tuple{field("sha256", &Link::sha256), field("url", &Link::url)}; }
+    static auto json_fields() { return fields(field("sha256", &Link::sha256), field("url", &Link::url)); }
 };
 
 struct Links {
     std::vector<Link> files;
 
-    static auto json_fields() { return std::tuple{field("files", &Links::files)}; }
+    static auto json_fields() { return fields(field("files", &Links::files)); }
 };
 
 Result<SoundFiles> usable_files(const Json& row) {

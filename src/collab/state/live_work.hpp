@@ -18,8 +18,8 @@ struct LiveWork {
     bool alone = false;
 
     static auto json_fields() {
-        return std::tuple{field("fp", &LiveWork::fp).or_default(), field("since", &LiveWork::since),
-                          field("ended", &LiveWork::ended), field("alone", &LiveWork::alone).or_default()};
+        return fields(field("fp", &LiveWork::fp).or_default(), field("since", &LiveWork::since),
+                      field("ended", &LiveWork::ended), field("alone", &LiveWork::alone).or_default());
     }
 };
 

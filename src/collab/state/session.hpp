@@ -47,20 +47,13 @@ struct SessionView {
     bool is_live() const { return state == "live"; }
 
     static auto json_fields() {
-        return std::tuple{field("projectId", &SessionView::project_id),
-                          field("state", &SessionView::state),
-                          field("detail", &SessionView::detail),
-                          field("peers", &SessionView::peers),
-                          field("role", &SessionView::role),
-                          field("error", &SessionView::error),
-                          field("me", &SessionView::me),
-                          field("later", &SessionView::later),
-                          field("following", &SessionView::following),
-                          field("activity", &SessionView::activity),
-                          field("match", &SessionView::match),
-                          field("delay", &SessionView::delay),
-                          field("pointers", &SessionView::pointers),
-                          field("sounds", &SessionView::sounds)};
+        return fields(field("projectId", &SessionView::project_id), field("state", &SessionView::state),
+                      field("detail", &SessionView::detail), field("peers", &SessionView::peers),
+                      field("role", &SessionView::role), field("error", &SessionView::error),
+                      field("me", &SessionView::me), field("later", &SessionView::later),
+                      field("following", &SessionView::following), field("activity", &SessionView::activity),
+                      field("match", &SessionView::match), field("delay", &SessionView::delay),
+                      field("pointers", &SessionView::pointers), field("sounds", &SessionView::sounds));
     }
 };
 

@@ -20,7 +20,7 @@ struct Note {
     /// The set's file name at that moment.
     std::string set_name;
 
-    static auto json_fields() { return std::tuple{field("why", &Note::why), field("setName", &Note::set_name)}; }
+    static auto json_fields() { return fields(field("why", &Note::why), field("setName", &Note::set_name)); }
 };
 
 /// A copy as the page lists it.
@@ -35,8 +35,8 @@ struct Kept {
     std::uint64_t bytes = 0;
 
     static auto json_fields() {
-        return std::tuple{field("id", &Kept::id), field("when", &Kept::when), field("why", &Kept::why),
-                          field("setName", &Kept::set_name), field("bytes", &Kept::bytes)};
+        return fields(field("id", &Kept::id), field("when", &Kept::when), field("why", &Kept::why),
+                      field("setName", &Kept::set_name), field("bytes", &Kept::bytes));
     }
 };
 

@@ -17,8 +17,8 @@ struct Entry {
     bool read_only = false;
 
     static auto json_fields() {
-        return std::tuple{field("projectId", &Entry::project_id), field("folder", &Entry::folder),
-                          field("readOnly", &Entry::read_only)};
+        return fields(field("projectId", &Entry::project_id), field("folder", &Entry::folder),
+                      field("readOnly", &Entry::read_only));
     }
 
     bool operator==(const Entry&) const = default;

@@ -42,19 +42,13 @@ struct State {
     std::optional<std::string> main_set_name;
 
     static auto json_fields() {
-        return std::tuple{field("schema", &State::schema),
-                          field("projectId", &State::project_id),
-                          field("projectName", &State::project_name),
-                          field("role", &State::role),
-                          field("setName", &State::set_name),
-                          field("baseVersionId", &State::base_version_id),
-                          field("baseNumber", &State::base_number),
-                          field("lastDraftId", &State::last_draft_id),
-                          field("lastDraftFp", &State::last_draft_fp),
-                          field("lastDraftPacked", &State::last_draft_packed),
-                          field("lastDraftManifest", &State::last_draft_manifest),
-                          field("readOnly", &State::read_only),
-                          field("mainSetName", &State::main_set_name).omit_empty()};
+        return fields(field("schema", &State::schema), field("projectId", &State::project_id),
+                      field("projectName", &State::project_name), field("role", &State::role),
+                      field("setName", &State::set_name), field("baseVersionId", &State::base_version_id),
+                      field("baseNumber", &State::base_number), field("lastDraftId", &State::last_draft_id),
+                      field("lastDraftFp", &State::last_draft_fp), field("lastDraftPacked", &State::last_draft_packed),
+                      field("lastDraftManifest", &State::last_draft_manifest), field("readOnly", &State::read_only),
+                      field("mainSetName", &State::main_set_name).omit_empty());
     }
 
     bool listens_only() const { return read_only || role == listener_role; }

@@ -15,9 +15,9 @@ struct Overview {
     bool button_down = false;
 
     static auto json_fields() {
-        return std::tuple{field("process_id", &Overview::process_id), field("in_front", &Overview::in_front),
-                          field("trusted", &Overview::trusted),       field("window", &Overview::window),
-                          field("mouse", &Overview::mouse),           field("button_down", &Overview::button_down)};
+        return fields(field("process_id", &Overview::process_id), field("in_front", &Overview::in_front),
+                      field("trusted", &Overview::trusted), field("window", &Overview::window),
+                      field("mouse", &Overview::mouse), field("button_down", &Overview::button_down));
     }
 };
 

@@ -18,8 +18,8 @@ struct Release {
     std::string signature;
 
     static auto json_fields() {
-        return std::tuple{field("version", &Release::version), field("url", &Release::url),
-                          field("signature", &Release::signature)};
+        return fields(field("version", &Release::version), field("url", &Release::url),
+                      field("signature", &Release::signature));
     }
 };
 
