@@ -17,6 +17,9 @@ namespace {
 struct Trace {
     std::array<void*, 64> addresses{};
     int depth = 0;
+
+    /// The address of the `throw`. Those further in belong to the recording itself.
+    void* thrower = nullptr;
 };
 
 /// Part of the crash handler, and like it outside any object: a `throw` has no way to reach one.
@@ -43,8 +46,10 @@ Json frame_at(const void* address) {
 
 Json frames_of_last_throw() {
     auto frames = Json::array();
-    // The innermost address is that of the recording itself.
-    for (auto index = last_throw.depth - 1; index > 0; --index) frames.push_back(frame_at(last_throw.addresses[index]));
+    for (auto index = last_throw.depth - 1; index >= 0; --index) {
+        frames.push_back(frame_at(last_throw.addresses[index]));
+        if (last_throw.addresses[index] == last_throw.thrower) break;
+    }
     return frames;
 }
 
@@ -58,6 +63,7 @@ std::string current_exception_type() {
 /// Every `throw` calls this function of the C++ runtime. Ours notes the stack and hands on to the real one.
 extern "C" void __cxxabiv1::__cxa_throw(void* exception, std::type_info* type, void (*destroy)(void*)) {
     auto& trace = vendarilo::monitoring::last_throw;
+    trace.thrower = __builtin_return_address(0);
     trace.depth = ::backtrace(trace.addresses.data(), static_cast<int>(trace.addresses.size()));
 
     using Throw = void (*)(void*, std::type_info*, void (*)(void*));
