@@ -17,12 +17,12 @@ Loop::Loop(App& app, Overlay& overlay, SendPointer send)
       layer_(overlay.window, overlay.visibility, app.clock) {}
 
 Duration Loop::tick(const Roster& roster) {
-    refresh_settings();
     const auto others = people(roster);
     if (others.empty()) {
         rest();
         return 400ms;
     }
+    refresh_settings();
     if (!trusted_) ask_for_trust();
 
     // Live answers Accessibility on its own main thread: the slower it answers, the longer it is left alone.
