@@ -26,6 +26,14 @@ Response sign_in(Service& service, const Request& request) {
     return json_response({{"email", account.email}, {"token", account.token}, {"id", random_id()}});
 }
 
+Json open_reviews(const Project& project) {
+    auto reviews = Json::array();
+    for (const auto& review : project.reviews) {
+        if (review.open) reviews.push_back({{"id", review.id}, {"author", review.author.name}, {"note", review.note}});
+    }
+    return reviews;
+}
+
 /// Every project with its main line, newest version first. The pages have no session, so they see them all.
 Response list_projects(const Service& service) {
     auto projects = Json::array();
@@ -38,7 +46,8 @@ Response list_projects(const Service& service) {
                                                    {"author", version.author.name},
                                                    {"note", version.note}});
         }
-        projects.push_back({{"id", id}, {"name", project.name}, {"versions", versions}});
+        projects.push_back(
+            {{"id", id}, {"name", project.name}, {"versions", versions}, {"reviews", open_reviews(project)}});
     }
     return json_response(projects);
 }

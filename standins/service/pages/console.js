@@ -1,6 +1,6 @@
 // Any command by hand, and every event as it comes.
 
-import { attempt, invoke, listen } from "./desktop.js";
+import { attempt, byId, invoke, listen, wasReached } from "./desktop.js";
 
 const EVENTS = ["collab://progress", "collab://error", "collab://status", "collab://live", "collab://live-session"];
 const LONGEST_LOG = 200;
@@ -13,7 +13,8 @@ export function showConsole(section, usualArguments = {}) {
       <label>Arguments <input name="args"></label>
       <button>Call</button>
     </form>
-    <pre></pre>`;
+    <pre></pre>
+    <p id="untried" class="muted"></p>`;
   const form = section.querySelector("form");
   const answer = section.querySelector("pre");
   form.args.value = JSON.stringify(usualArguments);
@@ -28,6 +29,13 @@ export function showConsole(section, usualArguments = {}) {
   attempt(async () => {
     const { commands } = await invoke("desktop_info");
     form.command.append(...commands.map((name) => new Option(name)));
+
+    const showUntried = () => {
+      const untried = [...commands, ...EVENTS].filter((name) => !wasReached(name));
+      byId("untried").textContent = `Not tried yet: ${untried.join(", ") || "nothing"}.`;
+    };
+    addEventListener("reached", showUntried);
+    showUntried();
   });
 }
 

@@ -2,7 +2,19 @@
 
 const outsideTheApp = () => Promise.reject("Open this page in Vendarilo desktop.");
 
-export const { invoke, listen } = window.__VENDARILO__ ?? { invoke: outsideTheApp, listen: outsideTheApp };
+const desktop = window.__VENDARILO__ ?? { invoke: outsideTheApp, listen: outsideTheApp };
+
+/** The console lists the commands that have yet to succeed in this window, and the events that have yet to come. */
+export const wasReached = (name) => name in sessionStorage;
+
+function reached(name, value) {
+  sessionStorage[name] = true;
+  dispatchEvent(new Event("reached"));
+  return value;
+}
+
+export const invoke = (command, args) => desktop.invoke(command, args).then((answer) => reached(command, answer));
+export const listen = (event, handler) => desktop.listen(event, (payload) => handler(reached(event, payload)));
 
 export const byId = (id) => document.getElementById(id);
 

@@ -25,13 +25,28 @@ function keptRow({ id, when, setName }) {
   return row(`${setName}, ${new Date(when).toLocaleString()}`, button("Bring back", open));
 }
 
+function reviewRow({ id: reviewId, author, note }) {
+  const tellOfAccept = ({ message, number }) => [message ?? `Accepted as version ${number}.`];
+  return row(
+    `${author}${note && `: ${note}`}`,
+    button("Listen", () => call("collab_review_open", { reviewId }).then(tellOfMerge)),
+    button("Accept", () => call("collab_review_accept", { reviewId }).then(tellOfAccept)),
+    button("Later", () => call("collab_review_close", { reviewId }).then(() => ["The preview was put away."])),
+  );
+}
+
 async function refresh() {
-  const [projects, local, kept] = await Promise.all([ask("/desktop/projects"), call("collab_local"), call("collab_kept_list")]);
-  const { name = "Unknown project", versions = [] } = projects.find(({ id }) => id === projectId) ?? {};
+  const [projects, local, kept, live] = await Promise.all([
+    ask("/desktop/projects"), call("collab_local"), call("collab_kept_list"), invoke("collab_live"),
+  ]);
+  const set = local && `${local.folder}/${local.state.setName}`;
+  const { name = "Unknown project", versions = [], reviews = [] } = projects.find(({ id }) => id === projectId) ?? {};
   byId("name").textContent = name;
   byId("copy").textContent = describe(local, versions[0]);
-  byId("place").textContent = local ? `${local.folder}/${local.state.setName}` : "";
+  byId("place").textContent = set?.replace(/^.*\/Music\//, "~/Music/");
+  byId("open-my-set").hidden = !set || !live.setPath || live.setPath === set;
   byId("versions").replaceChildren(...versions.map(versionRow));
+  byId("reviews").replaceChildren(...reviews.map(reviewRow));
   byId("kept").replaceChildren(...kept.copies.map(keptRow));
 }
 
@@ -65,6 +80,7 @@ function askAbout({ mergeId, conflicts }) {
 function tellOfMerge(answer) {
   if (answer.upToDate) return ["You have the newest version."];
   if (answer.conflicts) return askAbout(answer);
+  if (answer.author) return [`Live has a preview with the changes of ${answer.author}.`, ...answer.lines];
   return [`${answer.setName} now has the changes of version ${answer.number}.`, ...answer.lines];
 }
 
@@ -72,7 +88,9 @@ const rehearse = (path) => ask(`/rehearsal/${path}`, { track: byId("track").valu
 
 const flows = {
   open: () => open(false),
+  "open-my-set": () => call("collab_open_my_set").then(() => ["Opened in Live."]),
   share: () => share(false),
+  "send-for-review": () => call("collab_send_for_review", { note: byId("note").value }).then(() => ["Sent for review."]),
   "get-changes": () => call("collab_get_changes").then(tellOfMerge),
   undo: () => call("collab_undo_merge").then(() => ["Back at the set from before the merge."]),
   save: () => rehearse("save").then(() => ["Live has saved the set."]),

@@ -1,13 +1,15 @@
 import { attempt, byId, invoke } from "./desktop.js";
 
 async function refresh() {
-  const info = await invoke("desktop_info");
+  const [info, script, access] = await Promise.all(["desktop_info", "live_script_status", "access_status"].map((name) => invoke(name)));
   const signIn = info.hasToken ? "signed in" : "signed out";
   byId("computer").textContent = `${info.computerName} · version ${info.version} · ${signIn}`;
   byId("autostart").checked = info.autostart;
   byId("crash-reports").checked = info.crashReports;
   byId("drive").textContent = info.mountError ?? `The drive is ${info.mount}.`;
   byId("location").value ||= info.location ?? info.defaultLocation;
+  byId("script").textContent = script.installed ? `Script ${script.installedVersion} is installed.` : "The script is not installed.";
+  byId("access").textContent = `Accessibility is ${access.granted ? "allowed" : "not allowed"}.`;
 }
 
 function onClick(id, action) {
@@ -20,6 +22,17 @@ onClick("check-updates", () => invoke("check_for_updates"));
 onClick("mount", () => invoke("mount", { location: byId("location").value }));
 onClick("dismount", () => invoke("dismount"));
 onClick("open-folder", () => invoke("open_folder"));
+onClick("ask-access", () => invoke("access_ask"));
+
+onClick("install-script", async () => {
+  const { needsFolder } = await invoke("install_live_script");
+  if (needsFolder) await invoke("install_live_script", { choose: true });
+});
+
+onClick("check-live", async () => {
+  const { ok, live } = await invoke("collab_live_check");
+  byId("check").textContent = `Live ${live} ${ok ? "passed" : "failed"} the check.`;
+});
 
 onClick("choose", async () => {
   const { path } = await invoke("choose_location");
