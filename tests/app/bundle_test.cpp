@@ -27,7 +27,6 @@ protected:
         return split(command_line, '\0').front();
     }
 
-    std::optional<MountJanitor> janitor;
     standin::Service service;
     RealComputer ann{service};
     Path applications = ann.home() / "Applications";
@@ -57,8 +56,7 @@ TEST_F(Bundle, HoldsWhatTheSystemAndTheApplicationLookFor) {
 TEST_F(Bundle, MountsTheDriveWithItsOwnProgram) {
     require_fuse();
     if (IsSkipped() || HasFailure()) return;
-    janitor.emplace(ann.home());
-    must(files::remove(ann.home() / ".stand-ins/rclone.fails"));
+    ann.allow_mounting();
     const standin::Drive server(service, ann.home() / "server");
     ann.start();
     ann.page.await_path("/app");

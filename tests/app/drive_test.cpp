@@ -6,7 +6,7 @@
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "drive/cache.hpp"
-#include "tests/app/tray_host.hpp"
+#include "tests/app/harness/tray_host.hpp"
 #include "tests/drive/support/real_drive.hpp"
 
 namespace vendarilo::test {
@@ -21,17 +21,13 @@ constexpr auto main_window = "Vendarilo";
 class DriveAndTray : public testing::Test {
 protected:
     DriveAndTray() {
-        janitor.emplace(ann.home());
-        must(files::remove(ann.home() / ".stand-ins/rclone.fails"));
+        ann.allow_mounting();
         ann.sign_in();
         must(write_json(ann.settings_file(), Settings{.email = "ann@example.com", .device_id = "device-1"}));
         server.put("Inbox/Song.als", "song");
     }
 
     void SetUp() override { require_fuse(); }
-
-    /// Goes last, when no application is left that could mount again.
-    std::optional<MountJanitor> janitor;
 
     standin::Service service;
     RealComputer ann{service};

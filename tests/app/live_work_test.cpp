@@ -19,10 +19,8 @@ protected:
 
     void open_project(RealComputer& computer) const {
         computer.start();
-        computer.session.start(program_folder() / "vendarilo-standin-live",
-                               {"--port", std::to_string(computer.live_link_port())});
         computer.page.await_path("/app");
-        computer.page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)");
+        computer.start_live_program();
         computer.page.follow("/app/shared/" + project);
         computer.page.await_path("/app/shared/" + project);
         computer.page.click("#open");

@@ -1,7 +1,6 @@
 #include "standins/engine/toy_set.hpp"
 #include "standins/service/rehearsal.hpp"
 #include "tests/app/harness/real_computer.hpp"
-#include "tests/support/build_folders.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -11,30 +10,15 @@ protected:
     Projects() {
         service.add_account("bob@example.com", "dev_bob");
         standin::add_rehearsal_routes(service, ann.home());
-        std::filesystem::copy(source_folder() / "standins/samples", ann.home(),
-                              std::filesystem::copy_options::recursive);
-
         ann.sign_in();
         ann.start();
-        ann.session.start(program_folder() / "vendarilo-standin-live",
-                          {"--port", std::to_string(ann.live_link_port())});
         ann.page.await_path("/app");
-        ann.page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)");
-    }
-
-    void click_for(const std::string& selector, const std::string& outcome) const {
-        ann.page.click(selector);
-        ann.page.await_text(outcome);
-    }
-
-    void fill(const std::string& selector, const std::string& value) const {
-        must(ann.page.evaluate(
-            fmt::format("document.querySelector({}).value = {}", json_text(selector), json_text(value))));
+        ann.start_live_program();
     }
 
     void edit(const std::string& track, const std::string& notes) const {
-        fill("#track", track);
-        fill("#notes", notes);
+        ann.page.fill("#track", track);
+        ann.page.fill("#notes", notes);
     }
 
     standin::Project project() const { return service.project(service.project_ids().at(0)); }
@@ -44,12 +28,13 @@ protected:
 };
 
 TEST_F(Projects, GoFromAChosenSetThroughDraftsAndAConflictToEverybodysWork) {
+    const auto set = ann.add_sample_set();
     ann.page.click("#choose-set");
-    ann.display.choose("Choose an Ableton Live set", ann.home() / "Night Drive.als");
+    ann.display.choose("Choose an Ableton Live set", set);
     ann.page.await(R"(document.forms.create.title.value === "Night Drive")");
 
     service.inject(standin::Fault::silence(), {"POST */blobs/commit"});
-    click_for("#create-project", "Uploading: 2 of 2");
+    ann.page.press_for("Create", "Uploading: 2 of 2");
     ann.display.screenshot("project-creating");
     ASSERT_TRUE(eventually([&] { return service.faults_struck() == 1; }));
     service.release();
@@ -57,22 +42,22 @@ TEST_F(Projects, GoFromAChosenSetThroughDraftsAndAConflictToEverybodysWork) {
     ann.page.await_text("Based on version 1.");
 
     edit("Keys", "Am");
-    click_for("#save", "Live has saved the set.");
+    ann.page.press_for("Save this in Live", "Live has saved the set.");
     ASSERT_TRUE(eventually([&] { return project().versions_of_kind("draft").size() == 1; }));
-    fill("#note", "Keys come in");
-    click_for("#share", "Version 2 by Ann: Keys come in");
+    ann.page.fill("#note", "Keys come in");
+    ann.page.press_for("Share", "Version 2 by Ann: Keys come in");
 
     edit("Vox", "la la");
-    click_for("#bob-shares", "Bob has shared version 3.");
+    ann.page.press_for("Let Bob share this", "Bob has shared version 3.");
     edit("Bass", "Bob's line");
-    click_for("#bob-shares", "Bob has shared version 4.");
+    ann.page.press_for("Let Bob share this", "Bob has shared version 4.");
     edit("Bass", "Ann's line");
-    click_for("#save", "Live has saved the set.");
-    click_for("#share", "Get changes first.");
+    ann.page.press_for("Save this in Live", "Live has saved the set.");
+    ann.page.press_for("Share", "Get changes first.");
 
-    click_for("#get-changes", "You both changed Bass.");
+    ann.page.press_for("Get changes", "You both changed Bass.");
     ann.display.screenshot("project-conflict");
-    click_for("#outcome button", "Night Drive (v4).als now has the changes of version 4.");
+    ann.page.press_for("Combine", "Night Drive (v4).als now has the changes of version 4.");
     EXPECT_EQ(
         ann.page
             .await_event("collab://live",
@@ -81,7 +66,7 @@ TEST_F(Projects, GoFromAChosenSetThroughDraftsAndAConflictToEverybodysWork) {
                          })
             .at("connected"),
         true);
-    click_for("#share", "Shared as version 5.");
+    ann.page.press_for("Share", "Shared as version 5.");
 
     const std::string everybodys = "Bass: Ann's line, Drums: four on the floor, Keys: Am, Vox: la la";
     const auto folder = ann.home() / "Music/Vendarilo/Projects/Night Drive";

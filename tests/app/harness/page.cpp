@@ -69,6 +69,27 @@ void Page::click(const std::string& selector) const {
     std::ignore = evaluate(element + ".click()");
 }
 
+void Page::press(const std::string& label, const std::string& row, std::source_location where) const {
+    await(fmt::format(R"({{
+              const control = [...document.querySelectorAll("button, a, label")].find((any) =>
+                  any.innerText.trim() === {} && any.offsetParent && !any.disabled &&
+                  (any.closest("li")?.innerText ?? "").includes({}));
+              document.readyState === "complete" && !!control && (control.click(), true);
+          }})",
+                      json_text(label), json_text(row)),
+          where);
+}
+
+void Page::press_for(const std::string& label, const std::string& outcome, std::source_location where) const {
+    press(label, "", where);
+    await_text(outcome, where);
+}
+
+void Page::fill(const std::string& selector, const std::string& value) const {
+    await(fmt::format("{{ const field = document.querySelector({0}); field.value = {1}; field.value === {1}; }}",
+                      json_text(selector), json_text(value)));
+}
+
 std::string Page::text() const { return must(text_of(must(evaluate("document.body.innerText")))); }
 
 void Page::await_text(const std::string& piece, std::source_location where) const {

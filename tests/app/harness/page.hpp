@@ -31,6 +31,18 @@ public:
     /// Waits for an element that is enabled, and clicks it.
     void click(const std::string& selector) const;
 
+    /// Waits for a button, link or checkbox with that label that can be used, and clicks it. In a list, `row` is a
+    /// piece of the row's text.
+    void press(const std::string& label, const std::string& row = "",
+               std::source_location where = std::source_location::current()) const;
+
+    /// Presses, and waits until the page tells of the outcome.
+    void press_for(const std::string& label, const std::string& outcome,
+                   std::source_location where = std::source_location::current()) const;
+
+    /// Waits for a field, and gives it a value.
+    void fill(const std::string& selector, const std::string& value) const;
+
     /// What the person reads on the page.
     std::string text() const;
     void await_text(const std::string& piece, std::source_location where = std::source_location::current()) const;

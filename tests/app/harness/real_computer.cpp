@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include "account/settings.hpp"
+#include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "tests/support/build_folders.hpp"
 #include "tests/support/tool_calls.hpp"
 
 namespace vendarilo::test {
 namespace {
+
+constexpr auto mounting_blocker = ".stand-ins/rclone.fails";
 
 bool is_overlay(std::string_view address) { return address.ends_with("/overlay.html"); }
 
@@ -44,14 +47,14 @@ RealComputer::RealComputer(standin::Service& service)
     // Chromium's sandbox refuses to run as root.
     if (::geteuid() == 0) session.environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
 
-    // Only a test that cleans up after a mount lets the drive program run.
-    put_file(home() / ".stand-ins/rclone.fails", "");
+    put_file(home() / mounting_blocker, "");
 }
 
 RealComputer::~RealComputer() {
     if (!testing::Test::HasFailure() && std::uncaught_exceptions() == 0) return;
     const auto* const test = testing::UnitTest::GetInstance()->current_test_info();
-    const auto picture = display.screenshot(fmt::format("failed-{}-{}", test->name(), devtools_port_.number()));
+    const auto picture =
+        display.screenshot(fmt::format("failed-{}-{}", test ? test->name() : "run", devtools_port_.number()));
     std::cerr << "The screen: " << picture << "\nThe application's log:\n" << log();
 }
 
@@ -65,9 +68,24 @@ void RealComputer::sign_in(const std::string& email, const std::string& token) {
     must(write_json(settings_file(), Settings{.dismounted = true, .email = email, .device_id = "device-1"}));
 }
 
+void RealComputer::allow_mounting() {
+    janitor_.emplace(home());
+    must(files::remove(home() / mounting_blocker));
+}
+
+Path RealComputer::add_sample_set() const {
+    std::filesystem::copy(source_folder() / "standins/samples", home(), std::filesystem::copy_options::recursive);
+    return home() / "Night Drive.als";
+}
+
 void RealComputer::start(std::vector<std::string> arguments) {
     must(write_json(session.environment.at("VENDARILO_DEV_CONFIG"), config));
     application_ = &session.start(executable, std::move(arguments));
+}
+
+void RealComputer::start_live_program() {
+    session.start(program_folder() / "vendarilo-standin-live", {"--port", std::to_string(live_link_port())});
+    page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)");
 }
 
 ExitStatus RealComputer::start_second(std::vector<std::string> arguments) {

@@ -6,6 +6,7 @@
 #include "tests/app/harness/page.hpp"
 #include "tests/app/harness/reserved_port.hpp"
 #include "tests/app/harness/session.hpp"
+#include "tests/drive/support/real_drive.hpp"
 #include "tests/support/expect.hpp"
 
 namespace vendarilo::test {
@@ -31,6 +32,9 @@ private:
     ReservedPort live_link_port_;
     Child* application_ = nullptr;
 
+    /// Goes after the session, when no application is left that could mount again.
+    std::optional<MountJanitor> janitor_;
+
 public:
     Session session;
     Display display{session};
@@ -52,8 +56,19 @@ public:
     /// Before `start`: makes the account on the service and stores its sign-in, with the drive left dismounted.
     void sign_in(const std::string& email = "ann@example.com", const std::string& token = "dev_ann");
 
+    /// Until this is called, the drive program fails at once. See also `require_fuse`.
+    void allow_mounting();
+
+    /// Puts the sample set and its sample in the home folder, and gives the set.
+    Path add_sample_set() const;
+
     /// Does not wait for anything: see `Page::await_path`.
     void start(std::vector<std::string> arguments = {});
+
+    pid_t process_id() const { return application_->pid(); }
+
+    /// Starts the stand-in Live as a program, and waits until the application is connected to it.
+    void start_live_program();
 
     /// Starts the executable once more, as opening it again or following a link does, and waits for that one to end.
     ExitStatus start_second(std::vector<std::string> arguments = {});

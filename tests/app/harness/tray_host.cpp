@@ -1,4 +1,4 @@
-#include "tests/app/tray_host.hpp"
+#include "tests/app/harness/tray_host.hpp"
 
 namespace vendarilo::test {
 namespace {
