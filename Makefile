@@ -4,15 +4,25 @@ PRESET ?= development
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 BUILD := build/$(PRESET)
 
-.PHONY: build run test bench lint format packages clean
+.PHONY: build run tour test bench lint format packages clean
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --parallel $(JOBS) $(if $(ONLY),--target $(ONLY)_tests)
 
 # Opens the application on the stand-in service, with a home folder and a keyring that are thrown away.
+# Without a display, it plays the tour instead.
+ifeq ($(DISPLAY),)
+run: tour
+else
 run: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --parallel $(JOBS) --target vendarilo vendarilo-standin-service vendarilo-standin-live vendarilo-engine
 	@scripts/run $(BUILD)/bin
+endif
+
+# Two people use everything, on screens of their own. It prints each step and leaves pictures in screenshots/.
+tour: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --parallel $(JOBS) --target tour_tests
+	@$(BUILD)/bin/tour_tests --gtest_brief=1
 
 # make test ONLY=<label> runs one folder's tests; PRESET=address or PRESET=thread runs the core's under a sanitizer.
 test: build

@@ -32,7 +32,7 @@ export function showConsole(section, usualArguments = {}) {
 
     const showUntried = () => {
       const untried = [...commands, ...EVENTS].filter((name) => !wasReached(name));
-      byId("untried").textContent = `Not tried yet: ${untried.join(", ") || "nothing"}.`;
+      byId("untried").innerHTML = `Not tried yet: ${untried.map((name) => `<code>${name}</code>`).join(", ") || "nothing"}.`;
     };
     addEventListener("reached", showUntried);
     showUntried();
