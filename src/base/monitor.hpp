@@ -17,7 +17,7 @@ public:
 
     /// Runs `change` on the data and lets the waiters test their conditions again.
     template <class Change>
-    auto update(Change change) {
+    auto update(const Change& change) {
         const auto data = this->lock();
         // Rung under the lock: a waiter that sees the change may destroy the monitor at once.
         const ScopeExit notify([this] { notify_all(); });

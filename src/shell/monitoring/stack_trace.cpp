@@ -61,13 +61,13 @@ std::string current_exception_type() {
 }  // namespace vendarilo::monitoring
 
 /// Every `throw` calls this function of the C++ runtime. Ours notes the stack and hands on to the real one.
-extern "C" void __cxxabiv1::__cxa_throw(void* exception, std::type_info* type, void (*destroy)(void*)) {
+extern "C" void __cxxabiv1::__cxa_throw(void* thrown_exception, std::type_info* tinfo, void (*dest)(void*)) {
     auto& trace = vendarilo::monitoring::last_throw;
     trace.thrower = __builtin_return_address(0);
     trace.depth = ::backtrace(trace.addresses.data(), static_cast<int>(trace.addresses.size()));
 
     using Throw = void (*)(void*, std::type_info*, void (*)(void*));
     static const auto runtime_throw = reinterpret_cast<Throw>(::dlsym(RTLD_NEXT, "__cxa_throw"));
-    runtime_throw(exception, type, destroy);
+    runtime_throw(thrown_exception, tinfo, dest);
     std::abort();
 }
