@@ -1,10 +1,20 @@
 #include "tests/app/harness/display.hpp"
 
+#include <thread>
+
 #include "base/files.hpp"
 #include "tests/support/build_folders.hpp"
 #include "tests/support/expect.hpp"
 
 namespace vendarilo::test {
+namespace {
+
+/// Two presses closer together than this are one double click to the desktop (Qt's default is 400 ms), and the tray
+/// icon takes a double click with the right button for nothing at all. Kept a little longer, for the X server's own
+/// time stamps.
+constexpr auto double_click_time = 600ms;
+
+}  // namespace
 
 Display::Display(Session& session) : session_(session) {
     // The server picks a free display and prints its number once it takes connections.
@@ -59,6 +69,9 @@ void Display::press(const std::string& keys) const { session_.output_of("xdotool
 void Display::type(const std::string& text) const { session_.output_of("xdotool", {"type", "--", text}); }
 
 void Display::click(int x, int y, int button) const {
+    // A hand that means two clicks leaves the time of a double click between them, as a person does.
+    if (last_click_) std::this_thread::sleep_until(*last_click_ + double_click_time);
+    last_click_ = std::chrono::steady_clock::now();
     session_.output_of("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "tests/app/harness/session.hpp"
@@ -36,6 +38,7 @@ public:
     void press(const std::string& keys) const;
     void type(const std::string& text) const;
 
+    /// Never two clicks so close together that they make a double click.
     void click(int x, int y, int button = 1) const;
 
     /// Waits for a dialog, presses a key in it ("Return" confirms, "Escape" cancels) and waits until it has gone.
@@ -51,6 +54,7 @@ private:
     std::string find(const std::string& title) const;
 
     Session& session_;
+    mutable std::optional<std::chrono::steady_clock::time_point> last_click_;
 };
 
 }  // namespace vendarilo::test
