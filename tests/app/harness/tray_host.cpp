@@ -30,21 +30,21 @@ void TrayHost::choose(int place) const {
 }
 
 std::string TrayHost::look_at_menu(const std::string& screenshot) const {
-    open_menu();
-    const auto signature = [&] {
-        return session_.output_of("import", {"-window", display_.window_id(menu), "-format", "%k %#", "info:"});
-    };
-    // A menu that has not been painted yet is of one colour.
-    std::string seen;
-    if (!eventually([&] { return !(seen = signature()).starts_with("1 "); })) abandon("the menu stayed blank");
+    const auto seen = open_menu();
     display_.screenshot(screenshot);
     close_menu_with("Escape");
     return seen;
 }
 
-void TrayHost::open_menu() const {
+std::string TrayHost::open_menu() const {
     click_icon(3);
-    display_.window_id(menu);
+    const auto signature = [&] {
+        return session_.output_of("import", {"-window", display_.window_id(menu), "-format", "%k %#", "info:"});
+    };
+    // A menu that has not been painted yet is of one colour, and keys pressed then may miss it.
+    std::string seen;
+    if (!eventually([&] { return !(seen = signature()).starts_with("1 "); })) abandon("the menu stayed blank");
+    return seen;
 }
 
 void TrayHost::close_menu_with(const std::string& key) const {

@@ -18,7 +18,8 @@ public:
     std::string look_at_menu(const std::string& screenshot) const;
 
 private:
-    void open_menu() const;
+    /// Waits until the menu is drawn, and answers what it looks like.
+    std::string open_menu() const;
     void close_menu_with(const std::string& key) const;
 
     Session& session_;
