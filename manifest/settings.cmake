@@ -2,6 +2,8 @@
 
 option(VENDARILO_DEVELOPMENT "Build the stand-ins and tests, and honour VENDARILO_DEV_CONFIG" OFF)
 option(VENDARILO_CORE_ONLY "Leave out Qt, the platform layer and the application itself" OFF)
+option(VENDARILO_ACCEPT_UNMAINTAINED_QT
+    "Let a release build take a Qt whose Chromium no longer gets fixes, to check it; such a build cannot be installed" OFF)
 
 # A development build falls back on a harmless value. A release build has none, and must be given one that matches
 # the pattern.
