@@ -9,8 +9,10 @@
 namespace vendarilo::sidecar {
 namespace {
 
-/// For the program to unmount once it was told to end.
-constexpr auto time_to_end = 2s;
+/// How often to look whether the program has ended since it was told to, and how long to give it at most. It unmounts
+/// first, which takes longer on a busy computer; until it has, the folder still shows the old drive's files.
+constexpr auto look_every = 250ms;
+constexpr auto longest_end = 30s;
 
 Path pid_file(const App& app) { return data_dir(app) / "rclone.pid"; }
 
@@ -45,7 +47,9 @@ bool end_leftover(App& app) {
     const auto pid = std::to_string(*recorded);
     if (is_drive_program(app, pid)) {
         runs_successfully(tool_command(app, Tool::Kill, {pid}));
-        std::ignore = app.clock.sleep_for(time_to_end);
+        for (Duration waited{}; waited < longest_end && app.clock.sleep_for(look_every); waited += look_every) {
+            if (!is_drive_program(app, pid)) break;
+        }
     }
     return true;
 }

@@ -96,5 +96,29 @@ TEST_F(DriveActions, TheStartKillsNoStrangerThatThePidFileNames) {
     EXPECT_THAT(computer.tool_calls("kill"), IsEmpty());
 }
 
+TEST_F(DriveActions, TheStartMountsOnlyOnceALeftoverProgramHasEnded) {
+    // A drive program that is slow to end once asked, as one that still unmounts on a busy computer.
+    const auto ready = computer.home / "ready";
+    const auto asked = computer.home / "asked";
+    const auto may_end = computer.home / "may-end";
+    const auto script = fmt::format(R"(trap 'touch "{}"' TERM; touch "{}"; until [ -e "{}" ]; do sleep 0.01; done)",
+                                    asked.native(), ready.native(), may_end.native());
+    const auto leftover = must(Child::spawn(
+        {.program = "/bin/bash", .arguments = {"-c", R"(exec -a "$0" /bin/sh -c "$1")", program.path(), script}}));
+    ASSERT_TRUE(eventually([&] { return files::exists(ready); }));
+    put_file(pid_file, std::to_string(leftover->pid()));
+
+    start_drive(drive);
+    auto& clock = computer.clock;
+    ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return files::exists(asked); }));
+    const auto later = clock.now() + 20s;
+    ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return clock.now() >= later || !program.processes().empty(); }));
+    EXPECT_THAT(program.processes(), IsEmpty());
+
+    put_file(may_end, "");
+    ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return !program.processes().empty(); }));
+    EXPECT_TRUE(leftover->try_wait());
+}
+
 }  // namespace
 }  // namespace vendarilo::test
