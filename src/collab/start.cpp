@@ -1,6 +1,7 @@
 #include "collab/start.hpp"
 
 #include "collab/drafts/saves.hpp"
+#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/drafts/worker_thread.hpp"
 #include "collab/flows/overwritten_merge.hpp"
 #include "collab/live_session/ending.hpp"
@@ -11,7 +12,11 @@ namespace vendarilo::collab {
 
 live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
     return {
-        .changed = [&collab](const live_link::Event::Changed&) { live_session::on_live_changed(collab); },
+        .changed =
+            [&collab](const live_link::Event::Changed&) {
+                drafts::note_set_in_live(collab);
+                live_session::on_live_changed(collab);
+            },
         .script_state =
             [&collab](const live_link::Event::ScriptState& report) {
                 live_session::on_script_state(collab, report.message);

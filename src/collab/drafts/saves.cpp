@@ -2,6 +2,7 @@
 
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
+#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/state/live_work.hpp"
 #include "collab/store/events.hpp"
 #include "collab/store/folder.hpp"
@@ -36,6 +37,11 @@ bool stays_the_latest_save(Collab& collab, const Path& set) {
 
 void keep_as_draft(Collab& collab, const Path& folder, const std::string& project_id, const Path& set) {
     const auto held = collab.project_lock(project_id);
+    if (const auto settled = settle_switch_locked(collab, held, folder); !settled) {
+        util::emit_error(collab.app, project_id, "draft_failed",
+                         fmt::format("Could not keep this save as a draft. {}", settled.error()));
+        return;
+    }
     const auto state = load_state(folder);
     if (!state) return;
 

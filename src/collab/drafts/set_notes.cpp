@@ -8,6 +8,7 @@ namespace vendarilo::collab::drafts {
 namespace {
 
 using transfer::FileStamp;
+using transfer::modified_ns;
 
 struct LastPack {
     std::string set;
@@ -31,10 +32,6 @@ struct LiveIds {
                       field("uids", &LiveIds::uids));
     }
 };
-
-std::uint64_t modified_ns(FileStamp stamp) {
-    return static_cast<std::uint64_t>(stamp.modified.time_since_epoch().count());
-}
 
 template <class Note>
 bool is_about(const Note& note, FileStamp stamp) {

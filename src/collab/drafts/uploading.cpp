@@ -4,6 +4,7 @@
 #include "collab/drafts/lost_files.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/new_version.hpp"
+#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::drafts {
@@ -147,6 +148,7 @@ FlushResult<> flush_locked(const HeldProject& held, const Api& api, const Path& 
 }
 
 Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api, const Path& folder) {
+    TRY(settle_switch_locked(collab, held, folder));
     const auto flushed = flush_locked(held, api, folder);
     if (!flushed && flushed.error().kind != Kind::Lost) return fail(flushed.error());
 

@@ -73,6 +73,9 @@ public:
     /// Call it after writing a set: reports of that file are ignored for as long as it stays as it is now.
     void note_own_write(const Path& path);
 
+    /// Whether the file is as the application last wrote it in this run.
+    bool is_own_write(const Path& path) const { return own_write(path).has_value(); }
+
     /// Whether the application has replaced the file of the open set and Live has yet to load it. A save would then
     /// bring the old set back.
     bool holds_replaced_set() const;

@@ -1,5 +1,6 @@
 #include "collab/live_session/join.hpp"
 
+#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/ending.hpp"
@@ -14,10 +15,21 @@
 namespace vendarilo::collab::live_session {
 namespace {
 
+Failure<std::string> not_open(const Path& set) { return fail("Open {} in Live first.", path_text(set.stem())); }
+
 Result<> require_open(const LiveLink& live, const Path& set) {
     TRY(require_usable_script(live.snapshot()));
-    if (!live.has_open(set)) return fail("Open {} in Live first.", path_text(set.stem()));
+    if (!live.has_open(set)) return not_open(set);
     return {};
+}
+
+/// Until Live has loaded a switched set, it holds the one that the switch replaced under the same name.
+Result<LocalCopy> copy_open_in_live(Collab& collab, const std::string& project_id) {
+    const auto copy = TRY(flows::existing_copy(collab, project_id));
+    TRY(require_open(collab.live, copy.set()));
+    const auto held = collab.project_lock(project_id);
+    if (TRY(drafts::settle_switch_locked(collab, held, copy.folder))) return not_open(copy.set());
+    return flows::existing_copy(collab, project_id);
 }
 
 bool already_joined(Collab& collab, const LocalCopy& copy) {
@@ -131,8 +143,7 @@ Result<std::optional<Active>> Joining::take_over(Active& session) const {
 }  // namespace
 
 Result<Json> join(Collab& collab, const std::string& project_id, Consent consent) {
-    auto copy = TRY(flows::existing_copy(collab, project_id));
-    TRY(require_open(collab.live, copy.set()));
+    auto copy = TRY(copy_open_in_live(collab, project_id));
     if (already_joined(collab, copy)) return Json{{"joined", true}, {"already", true}};
 
     const auto api = TRY(Api::from_sign_in(collab.app));

@@ -4,6 +4,7 @@
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/drafts/making.hpp"
+#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/open.hpp"
 #include "collab/flows/requests.hpp"
@@ -38,25 +39,39 @@ struct Switch {
     /// The set's file as this switch last saw it or left it.
     std::optional<transfer::FileStamp> known_set;
 
-    Result<> fetch(const Api& api) const;
+    /// What it takes to go back, for as long as Live has not loaded the switched set.
+    drafts::UnloadedSwitch done{.stamp = stamp, .state = copy.state};
+
+    /// Live's count of hellos before it was asked to load the switched set.
+    std::uint64_t hellos_before = 0;
+
+    Result<> fetch(const Api& api);
     Result<> install_or_put_back();
 
     Result<bool> set_differs() const;
     Result<> keep_old_sets(bool replaces_set) const;
     Result<> install(bool replaces_set);
     Result<> replace_set();
-    Result<> restart_drafts() const;
+    Result<> restart_drafts();
+    Result<> await_load();
     Result<> load_in_live() const;
 
     /// Live does not wait for the project's lock, and holds the old set until it has loaded the new one.
     bool saved_meanwhile() const { return transfer::stamp_of(copy.set()) != known_set; }
 };
 
-Result<> Switch::fetch(const Api& api) const {
+Result<> Switch::fetch(const Api& api) {
     const auto& project_id = copy.state.project_id;
     const auto links = TRY(flows::download_links(api, project_id, version_id));
     TRY(flows::fetch_set(collab.app, links, fetched));
-    return flows::fetch_files(collab.app, project_id, copy.folder, links.files, before_merge_dir(copy.folder) / stamp);
+
+    const auto aside_folder = before_merge_dir(copy.folder) / stamp;
+    auto fetched_files = flows::fetch_files(collab.app, project_id, copy.folder, links.files, aside_folder);
+    for (const auto& file : links.files) {
+        if (files::is_file(at(aside_folder, file.path))) done.replaced.emplace(file.path, file.sha256);
+    }
+    if (!fetched_files) drafts::put_back_set_aside(copy.folder, done);
+    return fetched_files;
 }
 
 Result<bool> Switch::set_differs() const {
@@ -70,9 +85,7 @@ Result<> Switch::keep_old_sets(bool replaces_set) const {
         TRY(copy_atomic(copy.set(), kept::copy_path(copy.folder, stamp)));
         kept::note(copy.folder, stamp, "version", copy.state.set_name);
     }
-    const auto base = base_set_file(copy.folder);
-    if (!files::is_file(base)) return {};
-    return copy_atomic(base, before_merge_dir(copy.folder) / (stamp + ".base.als"));
+    return drafts::keep_base_before_switch(copy.folder, stamp);
 }
 
 /// No order of the writes is safe by itself, since a switch goes to older versions as well as newer ones: whenever the
@@ -90,10 +103,12 @@ Result<> Switch::install_or_put_back() {
     ScopeExit put_back([&] {
         if (!saved_meanwhile()) old_set.put_back();
         old_records.put_back();
+        drafts::put_back_set_aside(folder, done);
+        drafts::forget_unloaded_switch(collab, held, folder);
     });
 
     TRY(install(replaces_set));
-    auto loaded = replaces_set ? load_in_live() : Result<>();
+    auto loaded = replaces_set ? await_load() : Result<>();
 
     // Live offers to save the old set before it loads another, and that save lands on the new one.
     if (replaces_set && saved_meanwhile() && TRY(set_differs())) return fail(saved_meanwhile_sentence);
@@ -112,7 +127,13 @@ Result<> Switch::install(bool replaces_set) {
     state.forget_last_draft();
     TRY(save_state(copy.folder, state));
     TRY(mark_live_project(copy.folder));
-    return state.listens_only() ? Result<>() : restart_drafts();
+    if (!state.listens_only()) TRY(restart_drafts());
+    if (!replaces_set) return {};
+
+    // On disk before Live is asked, since a save of the old set may come at any time after.
+    done.note_written(*known_set);
+    hellos_before = collab.live.hellos();
+    return drafts::note_unloaded_switch(collab, held, copy.folder, done, hellos_before);
 }
 
 Result<> Switch::replace_set() {
@@ -127,7 +148,7 @@ Result<> Switch::replace_set() {
 
 /// Queues the switched set as a draft of the version, so that later drafts descend from that and not from the set that
 /// it replaced. Drafts that are still waiting keep their old descent.
-Result<> Switch::restart_drafts() const {
+Result<> Switch::restart_drafts() {
     auto draft = TRY(drafts::pack_draft(collab, held, copy.folder, copy.set(), std::nullopt)).value();
     draft.parent_id = version_id;
     TRY(drafts::update_queue(held, copy.folder, [&](drafts::Queue& queue) {
@@ -135,12 +156,19 @@ Result<> Switch::restart_drafts() const {
         queue.items.front().parent_id = copy.state.last_draft_id.value_or(copy.state.base_version_id);
     }));
     TRY(drafts::enqueue(held, copy.folder, draft));
+    done.draft = draft.packed;
     collab.worker.kick();
     return {};
 }
 
+/// Until Live reports the set loaded, the switch stays on record.
+Result<> Switch::await_load() {
+    TRY(load_in_live());
+    drafts::forget_unloaded_switch(collab, held, copy.folder);
+    return {};
+}
+
 Result<> Switch::load_in_live() const {
-    const auto hellos_before = collab.live.hellos();
     TRY(flows::open_set(collab, copy.state.project_id, copy.set()));
     if (!collab.live.wait_for_load(copy.set(), hellos_before)) return fail(live_link::not_loaded_sentence(copy.set()));
     return {};

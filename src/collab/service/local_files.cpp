@@ -46,4 +46,8 @@ std::optional<FileStamp> stamp_of(const Path& path) {
     return FileStamp{info->modified, info->size};
 }
 
+std::uint64_t modified_ns(FileStamp stamp) {
+    return static_cast<std::uint64_t>(stamp.modified.time_since_epoch().count());
+}
+
 }  // namespace vendarilo::collab::transfer

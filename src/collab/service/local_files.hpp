@@ -32,4 +32,7 @@ struct FileStamp {
 
 std::optional<FileStamp> stamp_of(const Path& path);
 
+/// The modification time as a record keeps it.
+std::uint64_t modified_ns(FileStamp stamp);
+
 }  // namespace vendarilo::collab::transfer

@@ -66,6 +66,10 @@ public:
 
     Guarded<UnloadedMerges> unloaded_merges;
 
+    /// For each project folder whose switched set Live has yet to load, by its path key: Live's count of hellos when it
+    /// was asked to load the set, or when this run first looked.
+    Guarded<std::map<std::string, std::uint64_t>> unloaded_switches;
+
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
     std::mutex live_ids_lock;
     std::mutex shared_sounds_lock;

@@ -1,6 +1,8 @@
+#include "account/settings.hpp"
 #include "base/atomic_file.hpp"
 #include "base/files.hpp"
 #include "collab/flows/get_changes.hpp"
+#include "collab/flows/undo.hpp"
 #include "collab/live_session/autosave.hpp"
 #include "collab/live_session/question.hpp"
 #include "collab/store/carried.hpp"
@@ -20,9 +22,18 @@ protected:
     /// What a failed switch must leave as it was.
     static std::vector<std::string> set_and_base(Musician& who) {
         const auto folder = who.folder();
-        return {content_of(who.set_path()), content_of(collab::base_set_file(folder)),
-                content_of(collab::base_manifest_file(folder)), content_of(collab::state_file(folder)),
-                std::to_string(who.queue().items.size())};
+        return {content_of(who.set_path()),
+                content_of(collab::base_set_file(folder)),
+                content_of(collab::base_manifest_file(folder)),
+                content_of(collab::state_file(folder)),
+                std::to_string(who.queue().items.size()),
+                content_of(folder / "Samples/kick.wav")};
+    }
+
+    /// A version with Bob's bass and kick, over a kick that Ann has edited too.
+    void bob_and_ann_change_the_kick() {
+        seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}});
+        put_file(ann.folder() / "Samples/kick.wav", "Ann's kick");
     }
 
     /// Starts Ann's join, and returns once the switched set has been handed to a Live that does not load it yet.
@@ -32,6 +43,27 @@ protected:
         auto joined = ann.in_background([this] { return join(ann, switching); });
         ann.network_clock.await_sleeper(60s);
         return joined;
+    }
+
+    void get_changes(Musician& who) {
+        must(who.run([&] { return collab::flows::get_changes(who.collab, project); }));
+    }
+
+    static standin::ToySet song_with_newer_drums() {
+        auto set = song_with_bass("Bob's");
+        set.track("Drums").notes = "swing";
+        return set;
+    }
+
+    /// Ann's join switches the set, and gives up on a Live that does not load it.
+    void switch_that_live_never_loads() {
+        auto joined = switch_until_live_is_asked();
+        const bool ended = eventually([&] {
+            if (ann.network_clock.has_sleeper(60s)) ann.network_clock.advance(60s);
+            return joined.wait_for(0s) == std::future_status::ready;
+        });
+        if (!ended) abandon("the switch waits on");
+        EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
     }
 };
 
@@ -122,26 +154,33 @@ TEST_F(Switching, BuildsOnTheStateAsItIsUnderTheLock) {
 }
 
 TEST_F(Switching, ThatCannotFetchLeavesTheUsersFilesInPlace) {
+    put_file(ann.folder() / "Samples/hat.wav", "Ann's hat");
     const auto before = set_and_base(ann);
     const auto expect_untouched = [&] {
-        EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "the kick");
         EXPECT_EQ(set_and_base(ann), before);
+        EXPECT_EQ(content_of(ann.folder() / "Samples/hat.wav"), "Ann's hat");
     };
+    const Files bobs{{"Samples/kick.wav", "Bob's kick"}, {"Samples/hat.wav", "Bob's hat"}};
 
-    seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}, {"Z/../../outside", "!"}});
+    auto unsafe = bobs;
+    unsafe["Z/../../outside"] = "!";
+    seed_version(bob, song_with_bass("Bob's"), unsafe);
     EXPECT_EQ(failure_of(join(ann, switching)),
               "The project lists a file at a path this app will not write: Z/../../outside");
     expect_untouched();
 
-    const auto version = seed_version(bob, song_with_bass("Bob's"), {{"Samples/kick.wav", "Bob's kick"}});
-    const auto kick = must(text_of(member(element(member(version.manifest, "files"), 0), "sha256")));
-    service.inject(Fault::wrong_bytes(), {"GET /storage/*" + kick + "*", 1, standin::always});
+    const auto version = seed_version(bob, song_with_bass("Bob's"), bobs);
+    std::string hat;
+    for (const auto& file : member(version.manifest, "files")) {
+        if (member(file, "path") == "Samples/hat.wav") hat = must(text_of(member(file, "sha256")));
+    }
+    service.inject(Fault::wrong_bytes(), {"GET /storage/*" + hat + "*", 1, standin::always});
     EXPECT_EQ(failure_of(ann.run([&] { return join(ann, switching); })), "A file was damaged in transfer.");
     expect_untouched();
 }
 
-TEST_F(Switching, ThatFailsHalfWayPutsSetBaseAndStateBack) {
-    seed_version(bob, song_with_bass("Bob's"));
+TEST_F(Switching, ThatFailsHalfWayPutsSetBaseStateAndFilesBack) {
+    bob_and_ann_change_the_kick();
     ann.save("Keys", "Am");
     const auto before = set_and_base(ann);
 
@@ -161,15 +200,97 @@ TEST_F(Switching, ThatFailsHalfWayPutsSetBaseAndStateBack) {
 
 TEST_F(Switching, JoinsNoRoomWithASetThatLiveDidNotLoad) {
     seed_version(bob, song_with_bass("Bob's"));
-    auto joined = switch_until_live_is_asked();
-    ASSERT_TRUE(eventually([&] {
-        if (ann.network_clock.has_sleeper(60s)) ann.network_clock.advance(60s);
-        return joined.wait_for(0s) == std::future_status::ready;
-    }));
-    EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
+    switch_that_live_never_loads();
     EXPECT_THAT(sent(ann, "session"), IsEmpty());
     EXPECT_EQ(ann.state().base_version_id, head().id);
+
+    EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.") << "Live still holds the old set";
+    EXPECT_THAT(sent(ann, "session"), IsEmpty());
+    must(ann.live.load(ann.set_path()));
+    EXPECT_EQ(member(go_live(ann), "switchedTo"), nullptr);
+    EXPECT_EQ(started_from(ann), head().id);
 }
+
+TEST_F(Switching, ThatLiveLoadsLateTakesTheNextSaveForWorkOnTheVersion) {
+    seed_version(bob, song_with_bass("Bob's"));
+    switch_that_live_never_loads();
+    must(ann.live.load(ann.set_path()));
+    ann.restart();
+    ann.save("Keys", "Am");
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am");
+}
+
+/// After a merge into the set that Live has yet to load: whether the merge is undone, or the application restarts.
+class MergeIntoTheSet : public Switching, public testing::WithParamInterface<bool> {};
+
+TEST_P(MergeIntoTheSet, KeepsTheSwitchOnRecordUntilLiveLoadsIt) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+
+    must(update_settings(ann.app, [](Settings& settings) { settings.collab_merged_set_in_place = true; }));
+    seed_version(bob, song_with_newer_drums());
+    // The service is gone by the time of the merge's draft, which stays queued.
+    must(ann.upload_drafts());
+    service.inject(Fault::status(503), {"POST */versions", 1, standin::always});
+    get_changes(ann);
+    service.clear_faults();
+    EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.");
+    if (GetParam()) {
+        ann.restart();
+    } else {
+        must(collab::flows::undo_merge(ann.collab, project));
+    }
+
+    ann.save();
+    share(ann);
+    get_changes(ann);
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: swing, Keys: Am F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, MergeIntoTheSet, testing::Bool(),
+                         [](const auto& restarts) { return restarts.param ? "ThenARestart" : "ThenAnUndo"; });
+
+TEST_F(Switching, EndsWhenAMergeGoesIntoANewSet) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+
+    seed_version(bob, song_with_newer_drums());
+    get_changes(ann);
+    ann.save();
+    must(ann.live.load(ann.set_path()));
+    ann.save("Keys", "Am");
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: swing, Keys: Am");
+}
+
+/// Whether the application restarts between the switch and Live's save.
+class LateSave : public Switching, public testing::WithParamInterface<bool> {};
+
+TEST_P(LateSave, OfTheOldSetIsWorkOnTheOldBase) {
+    bob_and_ann_change_the_kick();
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+
+    if (GetParam()) ann.restart();
+    ann.clock.advance(2min);
+    ann.save();
+    EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "Ann's kick");
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four");
+
+    get_changes(ann);
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, LateSave, testing::Bool(),
+                         [](const auto& restarts) { return restarts.param ? "AfterARestart" : "InTheSameRun"; });
 
 TEST_F(Switching, IsNotUndoneByAutosaveBeforeLiveHasLoadedTheSet) {
     seed_version(bob, song_with_bass("Bob's"));
