@@ -28,7 +28,7 @@ bool Clock::sleep_for(Duration duration) {
 bool Clock::wait(Bell& bell, std::uint64_t seen, std::optional<Instant> deadline) {
     const auto entry = [&] {
         const auto waiters = waiters_.lock();
-        return waiters->insert(waiters->end(), {&bell, deadline});
+        return waiters->insert(waiters->end(), {std::this_thread::get_id(), &bell, seen, deadline});
     }();
     const ScopeExit leave([&] { waiters_.lock()->erase(entry); });
 
@@ -72,6 +72,17 @@ std::vector<Instant> Clock::deadlines() const {
         if (waiter.deadline) found.push_back(*waiter.deadline);
     }
     return found;
+}
+
+void Clock::look_at_waits(const std::function<void(const std::vector<Waiting>&)>& look) const {
+    const auto waiters = waiters_.lock();
+    std::vector<Waiting> waits;
+    for (const auto& waiter : *waiters) {
+        const std::scoped_lock lock(waiter.bell->mutex_);
+        const bool due = waiter.deadline && now() >= *waiter.deadline;
+        waits.push_back({waiter.thread, waiter.deadline, waiter.bell->rings_ != waiter.seen || stopped_ || due});
+    }
+    look(waits);
 }
 
 StopHook::StopHook(Clock& clock, std::function<void()> interrupt) : clock_(clock) {

@@ -7,6 +7,7 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "base/guarded.hpp"
@@ -62,11 +63,25 @@ protected:
     /// The deadlines that threads are waiting for.
     std::vector<Instant> deadlines() const;
 
+    /// A thread inside `wait`, as it was at one moment.
+    struct Waiting {
+        std::thread::id thread;
+        std::optional<Instant> deadline;
+
+        /// Rung, stopped or at its deadline: it will return without anybody's help.
+        bool released;
+    };
+
+    /// Calls `look` with every wait in progress. No thread can begin or end a wait on this clock until it returns.
+    void look_at_waits(const std::function<void(const std::vector<Waiting>&)>& look) const;
+
 private:
     friend class StopHook;
 
     struct Waiter {
+        std::thread::id thread;
         Bell* bell;
+        std::uint64_t seen;
         std::optional<Instant> deadline;
     };
 

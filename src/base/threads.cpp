@@ -16,13 +16,13 @@ Thread Threads::spawn(std::string name, std::function<void()> work) {
 
     std::promise<void> done;
     const Thread handle(done.get_future().share());
-    auto body = [name = std::move(name), work = std::move(work), done = std::move(done)]() mutable {
+    auto body = [name, work = std::move(work), done = std::move(done)]() mutable {
         run_catching(name, work);
         work = nullptr;
         done.set_value();
     };
     try {
-        running_.lock()->push_back({std::thread(std::move(body)), handle});
+        running_.lock()->push_back({std::thread(std::move(body)), std::move(name), handle});
     } catch (const std::system_error& error) {
         log_line("failed to spawn thread: {}", error.what());
         std::abort();
@@ -34,6 +34,14 @@ void Threads::join_all() {
     for (auto batch = running_.exchange({}); !batch.empty(); batch = running_.exchange({})) {
         for (auto& running : batch) running.thread.join();
     }
+}
+
+std::vector<Threads::Named> Threads::unfinished() const {
+    std::vector<Named> found;
+    for (const auto& running : *running_.lock()) {
+        if (!running.handle.finished()) found.push_back({running.thread.get_id(), running.name});
+    }
+    return found;
 }
 
 void Threads::reap_finished() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/guarded.hpp"
 
@@ -39,9 +40,18 @@ public:
     /// Waits for every thread, those started meanwhile included. Stop the clock first, so that the loops end.
     void join_all();
 
+    struct Named {
+        std::thread::id id;
+        std::string name;
+    };
+
+    /// The threads that have not yet ended. None can start while this runs.
+    std::vector<Named> unfinished() const;
+
 private:
     struct Running {
         std::thread thread;
+        std::string name;
         Thread handle;
     };
 

@@ -35,7 +35,9 @@ Computer::Computer()
           .window_frame = window_frame,
           .workspace = desktop,
           .input = desktop,
-          .accessibility = desktop} {}
+          .accessibility = desktop} {
+    judge_waits();
+}
 
 Computer::~Computer() {
     stop();
@@ -75,6 +77,12 @@ void Computer::start_again() {
         std::destroy_at(each);
         std::construct_at(each)->set_wall_time(later);
     }
+    judge_waits();
+}
+
+void Computer::judge_waits() {
+    clock.judge_waits_by(standstill);
+    network_clock.judge_waits_by(standstill);
 }
 
 }  // namespace vendarilo::test

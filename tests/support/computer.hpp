@@ -34,6 +34,9 @@ public:
     FakeDesktop desktop;
     App app;
 
+    /// Lets a wait on either clock fail as soon as the application's threads can no longer end it.
+    Standstill standstill{app.threads, {{"clock", &clock}, {"network clock", &network_clock}}};
+
     void sign_in(const std::string& email = "ann@example.com", const std::string& token = "dev_ann");
 
     /// Makes an object that the application's threads use, such as `Collab`. It goes after they have ended.
@@ -55,11 +58,12 @@ public:
 
     /// Runs work to its end, letting each wait of up to `longest_wait` pass at once.
     template <class Work>
-    auto skipping_waits(Duration longest_wait, Work work) {
+    auto skipping_waits(Duration longest_wait, Work work, std::source_location where = std::source_location::current()) {
         auto outcome = in_background(std::move(work));
-        if (!clock.skip_waits_until(longest_wait, [&] { return outcome.wait_for(0s) == std::future_status::ready; })) {
+        const auto ended = [&] { return outcome.wait_for(0s) == std::future_status::ready; };
+        if (!clock.skip_waits_until(longest_wait, ended, where)) {
             stop();
-            abandon("the work did not end");
+            abandon("the work did not end", where);
         }
         return outcome.get();
     }
@@ -77,6 +81,8 @@ public:
     void start_again();
 
 private:
+    void judge_waits();
+
     std::vector<std::shared_ptr<void>> owned_;
 };
 

@@ -27,9 +27,18 @@ bool ManualClock::has_sleeper(Duration duration) const {
 }
 
 void ManualClock::await_sleeper(Duration duration, std::source_location where) const {
-    if (!eventually([&] { return has_sleeper(duration); })) {
-        abandon(fmt::format("no thread came to wait for {} ms", duration / 1ms), where);
+    const auto failure = [&](std::string_view why) {
+        return fmt::format("no thread came to wait for {} ms: {}", duration / 1ms, why);
+    };
+    std::optional<std::vector<Standstill::Sleeper>> stuck;
+    if (!eventually([&] { return has_sleeper(duration) || (stuck = standstill()); })) {
+        abandon(failure("patience ran out"), where);
     }
+    const auto awaited = [&](const Standstill::Sleeper& sleeper) {
+        return sleeper.clock->clock == this && sleeper.left == duration;
+    };
+    // The sleeper may have come between the two looks.
+    if (stuck && std::ranges::none_of(*stuck, awaited)) abandon(failure("none can, " + describe(*stuck)), where);
 }
 
 void ManualClock::elapse(Duration duration, std::source_location where) {
@@ -37,18 +46,29 @@ void ManualClock::elapse(Duration duration, std::source_location where) {
     advance(duration);
 }
 
-bool ManualClock::skip_waits_until(Duration longest_wait, const std::function<bool()>& holds) {
+bool ManualClock::skip_waits_until(Duration longest_wait, const std::function<bool()>& holds,
+                                   std::source_location where) {
     const auto give_up = std::chrono::steady_clock::now() + patience;
     while (!holds()) {
         if (std::chrono::steady_clock::now() > give_up) return false;
+        const auto stuck = standstill();
         const auto waits = deadlines();
-        if (!waits.empty()) {
-            const auto left = *std::min_element(waits.begin(), waits.end()) - now();
-            if (left > 0s && left <= longest_wait) advance(left);
+        const auto next = std::min_element(waits.begin(), waits.end());
+        const auto left = next == waits.end() ? Duration::max() : *next - now();
+        if (left > 0s && left <= longest_wait) {
+            advance(left);
+        } else if (stuck && !holds()) {
+            // The condition is read again after the look, for the last thing that the threads did before it.
+            abandon(fmt::format("no wait of up to {} ms is left to skip: {}", longest_wait / 1ms, describe(*stuck)),
+                    where);
         }
         std::this_thread::sleep_for(500us);
     }
     return true;
+}
+
+std::optional<std::vector<Standstill::Sleeper>> ManualClock::standstill() const {
+    return standstill_ ? standstill_->sleepers() : std::nullopt;
 }
 
 void ManualClock::block(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Instant /*deadline*/) {

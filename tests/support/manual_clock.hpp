@@ -5,6 +5,7 @@
 #include <source_location>
 
 #include "base/clock.hpp"
+#include "tests/support/standstill.hpp"
 
 namespace vendarilo::test {
 
@@ -22,6 +23,12 @@ public:
     /// Moves time on and wakes those whose wait is over. It does not wait for them.
     void advance(Duration duration);
 
+    /// From now on, a wait below that those threads can no longer end fails at once, saying what they wait for.
+    void judge_waits_by(const Standstill& standstill) { standstill_ = &standstill; }
+
+    using Clock::look_at_waits;
+    using Clock::Waiting;
+
     /// Whether some thread's wait ends exactly `duration` from now.
     bool has_sleeper(Duration duration) const;
 
@@ -33,10 +40,17 @@ public:
 
     /// Until the condition holds, jumps to the end of any wait that has at most `longest_wait` left. Longer waits
     /// never move time themselves, but shorter ones that repeat will reach them. False when patience runs out.
-    [[nodiscard]] bool skip_waits_until(Duration longest_wait, const std::function<bool()>& holds);
+    /// Only the threads and the clock may make the condition true, not another process.
+    [[nodiscard]] bool skip_waits_until(Duration longest_wait, const std::function<bool()>& holds,
+                                        std::source_location where = std::source_location::current());
 
 private:
     void block(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Instant deadline) override;
+
+    /// Where the threads wait, once none of them can move.
+    std::optional<std::vector<Standstill::Sleeper>> standstill() const;
+
+    const Standstill* standstill_ = nullptr;
 
     std::atomic<Duration> elapsed_ = Duration::zero();
     std::atomic<WallTime> started_;

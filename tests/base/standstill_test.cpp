@@ -1,0 +1,102 @@
+#include "tests/support/standstill.hpp"
+
+#include <future>
+
+#include "base/monitor.hpp"
+#include "tests/support/expect.hpp"
+#include "tests/support/manual_clock.hpp"
+
+namespace vendarilo::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+/// Threads that wait on two clocks that only the test moves, as an application's do.
+struct Waits {
+    ManualClock clock;
+    ManualClock network_clock;
+    Monitor<int> turn;
+    Threads threads;
+    Standstill standstill{threads, {{"clock", &clock}, {"network clock", &network_clock}}};
+
+    Waits() {
+        clock.judge_waits_by(standstill);
+        network_clock.judge_waits_by(standstill);
+    }
+
+    ~Waits() {
+        clock.stop();
+        network_clock.stop();
+        threads.join_all();
+    }
+
+    /// Takes its turn, then sleeps for `duration` once.
+    void sleep_after_turn(int mine, Duration duration) {
+        threads.spawn("the sleeper", [=, this] {
+            if (turn.wait(clock, [&](int now) { return now >= mine; })) std::ignore = clock.sleep_for(duration);
+        });
+    }
+};
+
+/// The sentence with which a call ended the test, or "(succeeded)".
+std::string abandoned(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "(succeeded)";
+}
+
+TEST(Standstill, AWaitThatNoThreadCanEndFailsAtOnceSayingWhatEachWaitsFor) {
+    Waits waits;
+    waits.threads.spawn("the poll", [&] { std::ignore = waits.clock.sleep_for(5s); });
+    waits.threads.spawn("the link", [&] { std::ignore = waits.network_clock.sleep_for(1min); });
+    waits.threads.spawn("the worker", [&] { waits.turn.wait(waits.clock, [](int now) { return now > 0; }); });
+    ASSERT_TRUE(eventually([&] { return waits.standstill.sleepers().has_value(); }));
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto line = std::source_location::current().line() + 1;
+    const auto failure = abandoned([&] { waits.clock.await_sleeper(3s); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_THAT(failure, AllOf(HasSubstr(fmt::format("standstill_test.cpp:{}: no thread came to wait for 3000 ms", line)),
+                               HasSubstr("the poll waits 5000 ms on the clock"),
+                               HasSubstr("the link waits 60000 ms on the network clock"),
+                               HasSubstr("the worker waits for a bell on the clock")));
+
+    EXPECT_THAT(abandoned([&] { std::ignore = waits.clock.skip_waits_until(4s, [] { return false; }); }),
+                HasSubstr("no wait of up to 4000 ms is left to skip: the poll waits 5000 ms on the clock"));
+
+    // Once the threads have ended, nobody is left to come.
+    waits.turn.update([](int& now) { ++now; });
+    waits.clock.elapse(5s);
+    waits.network_clock.elapse(1min);
+    EXPECT_THAT(abandoned([&] { waits.clock.await_sleeper(3s); }), HasSubstr("none can, no thread is left"));
+}
+
+TEST(Standstill, AThreadThatMayStillMoveKeepsTheWaitOpen) {
+    Waits waits;
+    std::promise<void> go;
+    waits.threads.spawn("blocked elsewhere", [&, gone = go.get_future().share()] {
+        gone.wait();
+        std::ignore = waits.clock.sleep_for(1s);
+    });
+    EXPECT_FALSE(waits.standstill.sleepers());
+    go.set_value();
+    waits.clock.elapse(1s);
+
+    // A sleeper waits for a turn that a running thread hands it at once, or after working a while in real time. Seen
+    // between the ring and the sleep, it has to count as one that moves.
+    for (int round = 1; round <= 300; ++round) {
+        waits.sleep_after_turn(round, 3s);
+        waits.threads.spawn("the ringer", [&, busy = round % 50 == 0] {
+            if (busy) std::this_thread::sleep_for(50ms);
+            waits.turn.update([](int& now) { ++now; });
+        });
+        waits.clock.elapse(3s);
+    }
+}
+
+}  // namespace
+}  // namespace vendarilo::test
