@@ -37,11 +37,13 @@ public:
     }
 
     /// False when patience runs out.
-    [[nodiscard]] bool run_until(const std::function<bool()>& holds) {
-        return eventually([&] {
-            run_pending();
-            return holds();
-        });
+    [[nodiscard]] bool run_until(const std::function<bool()>& holds, std::source_location where = std::source_location::current()) {
+        return eventually(
+            [&] {
+                run_pending();
+                return holds();
+            },
+            where);
     }
 
 private:

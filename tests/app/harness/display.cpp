@@ -29,63 +29,72 @@ Display::Display(Session& session) : session_(session) {
     if (!eventually([&] { return files::exists(managed); })) abandon(session.log_of("openbox"));
 }
 
-std::string Display::find(const std::string& title) const {
+std::string Display::find(const std::string& title, std::source_location where) const {
     // Of several, the uppermost comes last.
-    const auto found = session_.run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    const auto found = session_.run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}, where);
     return std::string(split(trim(found.output), '\n').back());
 }
 
-bool Display::shows(const std::string& title) const { return !find(title).empty(); }
+bool Display::shows(const std::string& title) const { return !find(title, std::source_location::current()).empty(); }
 
-std::string Display::window_id(const std::string& title) const {
+std::string Display::window_id(const std::string& title, std::source_location where) const {
     std::string id;
-    if (!eventually([&] { return !(id = find(title)).empty(); })) abandon("no window is called " + title);
+    if (!eventually([&] { return !(id = find(title, where)).empty(); }, where)) {
+        abandon("no window is called " + title, where);
+    }
     return id;
 }
 
-WindowBounds Display::bounds_of(const std::string& title) const {
-    const auto report = session_.output_of("xwininfo", {"-id", window_id(title)});
+WindowBounds Display::bounds_of(const std::string& title, std::source_location where) const {
+    const auto report = session_.output_of("xwininfo", {"-id", window_id(title, where)}, where);
     const auto number = [&](std::string_view label) {
         return std::stoi(report.substr(report.find(label) + label.size()));
     };
     return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"), number("Height:")};
 }
 
-void Display::focus(const std::string& title) const {
+void Display::focus(const std::string& title, std::source_location where) const {
     const auto has_focus = [&] {
-        const auto id = window_id(title);
-        return trim(session_.run("xdotool", {"windowactivate", id, "getwindowfocus"}).output) == id;
+        const auto id = window_id(title, where);
+        return trim(session_.run("xdotool", {"windowactivate", id, "getwindowfocus"}, where).output) == id;
     };
-    if (!eventually(has_focus)) abandon("the focus did not go to " + title);
+    if (!eventually(has_focus, where)) abandon("the focus did not go to " + title, where);
 }
 
-void Display::close(const std::string& title) const {
-    focus(title);
-    press("alt+F4");
+void Display::close(const std::string& title, std::source_location where) const {
+    focus(title, where);
+    press("alt+F4", where);
 }
 
-void Display::press(const std::string& keys) const { session_.output_of("xdotool", {"key", keys}); }
+void Display::press(const std::string& keys, std::source_location where) const {
+    session_.output_of("xdotool", {"key", keys}, where);
+}
 
-void Display::type(const std::string& text) const { session_.output_of("xdotool", {"type", "--", text}); }
+void Display::type(const std::string& text, std::source_location where) const {
+    session_.output_of("xdotool", {"type", "--", text}, where);
+}
 
-void Display::click(int x, int y, int button) const {
+void Display::click(int x, int y, int button, std::source_location where) const {
     // A hand that means two clicks leaves the time of a double click between them, as a person does.
     if (last_click_) std::this_thread::sleep_until(*last_click_ + double_click_time);
     last_click_ = std::chrono::steady_clock::now();
-    session_.output_of("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    session_.output_of("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)},
+                       where);
 }
 
-void Display::answer_dialog(const std::string& title, const std::string& key) const {
-    focus(title);
-    const auto id = window_id(title);
-    press(key);
-    if (!eventually([&] { return find(title) != id; })) abandon("the dialog stayed open: " + title);
+void Display::answer_dialog(const std::string& title, const std::string& key, std::source_location where) const {
+    focus(title, where);
+    const auto id = window_id(title, where);
+    press(key, where);
+    if (!eventually([&] { return find(title, where) != id; }, where)) {
+        abandon("the dialog stayed open: " + title, where);
+    }
 }
 
-void Display::choose(const std::string& title, const Path& choice) const {
-    focus(title);
-    type(choice);
-    answer_dialog(title, "Return");
+void Display::choose(const std::string& title, const Path& choice, std::source_location where) const {
+    focus(title, where);
+    type(choice, where);
+    answer_dialog(title, "Return", where);
 }
 
 Path Display::screenshot(const std::string& name) const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <source_location>
 #include <string>
 
 #include "tests/app/harness/session.hpp"
@@ -29,29 +30,32 @@ public:
     bool shows(const std::string& title) const;
 
     /// These wait for the window first.
-    std::string window_id(const std::string& title) const;
-    WindowBounds bounds_of(const std::string& title) const;
-    void focus(const std::string& title) const;
-    void close(const std::string& title) const;
+    std::string window_id(const std::string& title, std::source_location where = std::source_location::current()) const;
+    WindowBounds bounds_of(const std::string& title,
+                           std::source_location where = std::source_location::current()) const;
+    void focus(const std::string& title, std::source_location where = std::source_location::current()) const;
+    void close(const std::string& title, std::source_location where = std::source_location::current()) const;
 
     /// To the window that has the focus. Keys as xdotool names them: "Return", "ctrl+a".
-    void press(const std::string& keys) const;
-    void type(const std::string& text) const;
+    void press(const std::string& keys, std::source_location where = std::source_location::current()) const;
+    void type(const std::string& text, std::source_location where = std::source_location::current()) const;
 
     /// Never two clicks so close together that they make a double click.
-    void click(int x, int y, int button = 1) const;
+    void click(int x, int y, int button = 1, std::source_location where = std::source_location::current()) const;
 
     /// Waits for a dialog, presses a key in it ("Return" confirms, "Escape" cancels) and waits until it has gone.
-    void answer_dialog(const std::string& title, const std::string& key) const;
+    void answer_dialog(const std::string& title, const std::string& key,
+                       std::source_location where = std::source_location::current()) const;
 
     /// The same for a file or folder chooser.
-    void choose(const std::string& title, const Path& choice) const;
+    void choose(const std::string& title, const Path& choice,
+                std::source_location where = std::source_location::current()) const;
 
     /// Saves the screen as <name>.png in the build's screenshots/.
     Path screenshot(const std::string& name) const;
 
 private:
-    std::string find(const std::string& title) const;
+    std::string find(const std::string& title, std::source_location where) const;
 
     Session& session_;
     mutable std::optional<std::chrono::steady_clock::time_point> last_click_;

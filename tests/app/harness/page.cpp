@@ -38,7 +38,7 @@ Json Page::await(const std::string& script, std::source_location where) const {
         last = evaluate(script);
         return last && !last->is_null() && *last != false && *last != 0 && *last != "";
     };
-    if (!eventually(holds)) {
+    if (!eventually(holds, where)) {
         abandon(fmt::format("on {}, this stayed {}: {}", json_text(evaluate("location.href").value_or(nullptr)),
                             last ? json_text(*last) : last.error(), script),
                 where);
@@ -63,9 +63,9 @@ Result<> Page::load(const std::string& address) const {
     return {};
 }
 
-void Page::click(const std::string& selector) const {
+void Page::click(const std::string& selector, std::source_location where) const {
     const auto element = fmt::format("document.querySelector({})", json_text(selector));
-    await(fmt::format(R"(document.readyState === "complete" && {0} && !{0}.disabled)", element));
+    await(fmt::format(R"(document.readyState === "complete" && {0} && !{0}.disabled)", element), where);
     std::ignore = evaluate(element + ".click()");
 }
 
@@ -85,9 +85,10 @@ void Page::press_for(const std::string& label, const std::string& outcome, std::
     await_text(outcome, where);
 }
 
-void Page::fill(const std::string& selector, const std::string& value) const {
+void Page::fill(const std::string& selector, const std::string& value, std::source_location where) const {
     await(fmt::format("{{ const field = document.querySelector({0}); field.value = {1}; field.value === {1}; }}",
-                      json_text(selector), json_text(value)));
+                      json_text(selector), json_text(value)),
+          where);
 }
 
 std::string Page::text() const { return must(text_of(must(evaluate("document.body.innerText")))); }
@@ -115,7 +116,7 @@ std::vector<Json> Page::received(const std::string& event) const {
 Json Page::await_event(const std::string& event, const std::function<bool(const Json&)>& is_wanted,
                        std::source_location where) const {
     std::vector<Json> payloads;
-    if (!eventually([&] { return std::ranges::any_of(payloads = received(event), is_wanted); })) {
+    if (!eventually([&] { return std::ranges::any_of(payloads = received(event), is_wanted); }, where)) {
         abandon(fmt::format("the wanted {} did not come; these did: {}", event, json_text(payloads)), where);
     }
     return *std::ranges::find_if(payloads, is_wanted);

@@ -29,7 +29,7 @@ public:
     Result<> load(const std::string& address) const;
 
     /// Waits for an element that is enabled, and clicks it.
-    void click(const std::string& selector) const;
+    void click(const std::string& selector, std::source_location where = std::source_location::current()) const;
 
     /// Waits for a button, link or checkbox with that label that can be used, and clicks it. In a list, `row` is a
     /// piece of the row's text.
@@ -41,7 +41,8 @@ public:
                    std::source_location where = std::source_location::current()) const;
 
     /// Waits for a field, and gives it a value.
-    void fill(const std::string& selector, const std::string& value) const;
+    void fill(const std::string& selector, const std::string& value,
+              std::source_location where = std::source_location::current()) const;
 
     /// What the person reads on the page.
     std::string text() const;

@@ -18,8 +18,10 @@ constexpr auto mounting_blocker = ".stand-ins/rclone.fails";
 
 bool is_overlay(std::string_view address) { return address.ends_with("/overlay.html"); }
 
-ExitStatus await_end(Child& process) {
-    if (!eventually([&] { return process.try_wait().has_value(); })) abandon("the application did not end");
+ExitStatus await_end(Child& process, std::source_location where) {
+    if (!eventually([&] { return process.try_wait().has_value(); }, where)) {
+        abandon("the application did not end", where);
+    }
     return process.wait();
 }
 
@@ -83,22 +85,22 @@ void RealComputer::start(std::vector<std::string> arguments) {
     application_ = &session.start(executable, std::move(arguments));
 }
 
-void RealComputer::start_live_program() {
+void RealComputer::start_live_program(std::source_location where) {
     session.start(program_folder() / "vendarilo-standin-live", {"--port", std::to_string(live_link_port())});
-    page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)");
+    page.await(R"((await __VENDARILO__.invoke("collab_live")).connected)", where);
 }
 
-ExitStatus RealComputer::start_second(std::vector<std::string> arguments) {
-    return await_end(session.start(executable, std::move(arguments)));
+ExitStatus RealComputer::start_second(std::vector<std::string> arguments, std::source_location where) {
+    return await_end(session.start(executable, std::move(arguments)), where);
 }
 
-ExitStatus RealComputer::quit() { return must(terminate(*application_)); }
+ExitStatus RealComputer::quit(std::source_location where) { return must(terminate(*application_, where), where); }
 
 void RealComputer::ask_to_quit() { application_->send_signal(SIGTERM); }
 
 void RealComputer::crash() { application_->end(); }
 
-ExitStatus RealComputer::await_exit() { return await_end(*application_); }
+ExitStatus RealComputer::await_exit(std::source_location where) { return await_end(*application_, where); }
 
 std::string RealComputer::log() const { return session.log_of(executable.filename()); }
 

@@ -68,20 +68,21 @@ public:
     pid_t process_id() const { return application_->pid(); }
 
     /// Starts the stand-in Live as a program, and waits until the application is connected to it.
-    void start_live_program();
+    void start_live_program(std::source_location where = std::source_location::current());
 
     /// Starts the executable once more, as opening it again or following a link does, and waits for that one to end.
-    ExitStatus start_second(std::vector<std::string> arguments = {});
+    ExitStatus start_second(std::vector<std::string> arguments = {},
+                            std::source_location where = std::source_location::current());
 
     /// Sends the application a signal and waits for its end.
-    ExitStatus quit();
+    ExitStatus quit(std::source_location where = std::source_location::current());
     void crash();
 
     /// As `quit`, without waiting.
     void ask_to_quit();
 
     /// Waits for the application to end by itself.
-    ExitStatus await_exit();
+    ExitStatus await_exit(std::source_location where = std::source_location::current());
 
     /// Its standard error so far.
     std::string log() const;

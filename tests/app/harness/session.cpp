@@ -48,16 +48,18 @@ std::string Session::log_of(const std::string& program) const {
     return files::read(scratch / (program + ".log")).value_or("");
 }
 
-ProgramOutput Session::run(const Path& program, std::vector<std::string> arguments) const {
+ProgramOutput Session::run(const Path& program, std::vector<std::string> arguments,
+                           std::source_location where) const {
     const auto limit = std::to_string(patience / 1s);
     arguments.insert(arguments.begin(), {"--signal=KILL", limit, program});
-    return must(run_program({"/usr/bin/timeout", std::move(arguments), environment}));
+    return must(run_program({"/usr/bin/timeout", std::move(arguments), environment}), where);
 }
 
-std::string Session::output_of(const Path& program, std::vector<std::string> arguments) const {
-    const auto ran = run(program, arguments);
+std::string Session::output_of(const Path& program, std::vector<std::string> arguments,
+                               std::source_location where) const {
+    const auto ran = run(program, arguments, where);
     if (!ran.status.succeeded())
-        abandon(fmt::format("{} {}: {}", path_text(program), join(arguments, " "), ran.errors));
+        abandon(fmt::format("{} {}: {}", path_text(program), join(arguments, " "), ran.errors), where);
     return std::string(trim(ran.output));
 }
 
@@ -79,9 +81,9 @@ std::vector<pid_t> Session::processes() const {
     return found;
 }
 
-std::optional<ExitStatus> terminate(Child& child) {
+std::optional<ExitStatus> terminate(Child& child, std::source_location where) {
     child.send_signal(SIGTERM);
-    std::ignore = eventually([&] { return child.try_wait().has_value(); });
+    std::ignore = eventually([&] { return child.try_wait().has_value(); }, where);
     return child.try_wait();
 }
 

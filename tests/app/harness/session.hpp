@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ public:
     std::string log_of(const std::string& program) const;
 
     /// Runs a program to its end.
-    ProgramOutput run(const Path& program, std::vector<std::string> arguments) const;
+    ProgramOutput run(const Path& program, std::vector<std::string> arguments,
+                      std::source_location where = std::source_location::current()) const;
 
     /// The same for one that has to succeed; its output without the white space around it.
-    std::string output_of(const Path& program, std::vector<std::string> arguments) const;
+    std::string output_of(const Path& program, std::vector<std::string> arguments,
+                          std::source_location where = std::source_location::current()) const;
 
     /// The session's processes of that program name, whoever started them.
     std::vector<pid_t> processes_of(const std::string& program) const;
@@ -46,6 +49,6 @@ private:
 };
 
 /// Asks the process alone to end, without those it has started, and waits. Nothing when patience runs out.
-std::optional<ExitStatus> terminate(Child& child);
+std::optional<ExitStatus> terminate(Child& child, std::source_location where = std::source_location::current());
 
 }  // namespace vendarilo::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <source_location>
+
 #include "tests/app/harness/real_computer.hpp"
 
 namespace vendarilo::test {
@@ -9,18 +11,19 @@ class TrayHost {
 public:
     explicit TrayHost(RealComputer& computer);
 
-    void click_icon(int button = 1) const;
+    void click_icon(int button = 1, std::source_location where = std::source_location::current()) const;
 
     /// Opens the menu and chooses the item at this place, from 1, among those that are enabled.
-    void choose(int place) const;
+    void choose(int place, std::source_location where = std::source_location::current()) const;
 
     /// Opens the menu, saves the screen under that name and closes the menu. The answer differs when the menu does.
-    std::string look_at_menu(const std::string& screenshot) const;
+    std::string look_at_menu(const std::string& screenshot,
+                             std::source_location where = std::source_location::current()) const;
 
 private:
     /// Waits until the menu is drawn, and answers what it looks like.
-    std::string open_menu() const;
-    void close_menu_with(const std::string& key) const;
+    std::string open_menu(std::source_location where) const;
+    void close_menu_with(const std::string& key, std::source_location where) const;
 
     Session& session_;
     Display& display_;

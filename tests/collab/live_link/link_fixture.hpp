@@ -76,14 +76,16 @@ protected:
     }
 
     /// Returns once the link has handled all that the script sent so far.
-    void catch_up(const RawScript& script) {
+    void catch_up(const RawScript& script, std::source_location where = std::source_location::current()) {
         const auto mark = ++marks_;
         script.send("session_state", {{"mark", mark}});
-        if (!eventually([&] { return member(last_state.copy(), "mark") == mark; })) abandon("the link reads no more");
+        if (!eventually([&] { return member(last_state.copy(), "mark") == mark; }, where)) {
+            abandon("the link reads no more", where);
+        }
     }
 
-    void await_disconnect() {
-        if (!eventually([&] { return !link.connected(); })) abandon("the link stays connected");
+    void await_disconnect(std::source_location where = std::source_location::current()) {
+        if (!eventually([&] { return !link.connected(); }, where)) abandon("the link stays connected", where);
     }
 
     Computer computer;

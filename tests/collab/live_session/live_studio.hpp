@@ -42,15 +42,19 @@ protected:
 
     static void await_shown(Musician& who, const std::string& key, const Json& value,
                             std::source_location where = std::source_location::current()) {
-        if (!eventually([&] { return member(shown(who), key) == value; })) abandon(json_text(shown(who)), where);
+        if (!eventually([&] { return member(shown(who), key) == value; }, where)) {
+            abandon(json_text(shown(who)), where);
+        }
     }
 
     /// All that the application has sent the script so far, of one type.
-    static std::vector<Json> sent(Musician& who, const std::string& type) {
+    static std::vector<Json> sent(Musician& who, const std::string& type, std::source_location where = std::source_location::current()) {
         auto& script = who.live.script();
         const auto marks = script.received("mark").size();
-        must(who.collab.live.send("mark"));
-        if (!eventually([&] { return script.received("mark").size() > marks; })) abandon("the script reads no more");
+        must(who.collab.live.send("mark"), where);
+        if (!eventually([&] { return script.received("mark").size() > marks; }, where)) {
+            abandon("the script reads no more", where);
+        }
         return script.received(type);
     }
 

@@ -18,15 +18,18 @@ protected:
     }
 
     /// Returns once the session is live and its first rows have been followed up.
-    void join(Musician& musician) {
+    void join(Musician& musician, std::source_location where = std::source_location::current()) {
         musician.page.forget();
-        must(collab::live_session::join(musician.collab, project));
-        if (!eventually([&] { return musician.collab.BOOK.lock()->lacking.has_value(); })) abandon("no rows came");
+        must(collab::live_session::join(musician.collab, project), where);
+        if (!eventually([&] { return musician.collab.BOOK.lock()->lacking.has_value(); }, where)) {
+            abandon("no rows came", where);
+        }
     }
 
     /// Only the share's own short waits are skipped, so that its limits cannot run out while Live is at work.
-    Result<> share(Musician& musician) {
-        return musician.skipping_waits(1s, [&] { return collab::sounds::share(musician.collab, project, keys); });
+    Result<> share(Musician& musician, std::source_location where = std::source_location::current()) {
+        return musician.skipping_waits(
+            1s, [&] { return collab::sounds::share(musician.collab, project, keys); }, where);
     }
 
     /// The track's row as the page has it; null when there is none.
@@ -51,8 +54,9 @@ protected:
         return audio;
     }
 
-    [[nodiscard]] bool comes_to_hear(Musician& musician, const std::string& notes) const {
-        return eventually([&] { return heard_by(musician) == "the sound of Keys: " + notes; });
+    [[nodiscard]] bool comes_to_hear(Musician& musician, const std::string& notes,
+                                     std::source_location where = std::source_location::current()) const {
+        return eventually([&] { return heard_by(musician) == "the sound of Keys: " + notes; }, where);
     }
 
     const std::string keys = standin::ScriptSession::track_id("Keys");

@@ -82,22 +82,21 @@ void Musician::receive_copy() {
     must(live.load(copy / head.set_name));
 }
 
-void Musician::save() {
+void Musician::save(std::source_location where) {
     const int before = saves_reported_;
-    must(live.save());
-    if (!eventually([&] { return saves_reported_ > before; })) abandon("the save was not reported");
-    settle_saves();
+    must(live.save(), where);
+    if (!eventually([&] { return saves_reported_ > before; }, where)) abandon("the save was not reported", where);
+    settle_saves(where);
 }
 
-void Musician::save(std::string_view track, std::string notes) {
+void Musician::save(std::string_view track, std::string notes, std::source_location where) {
     live.edit_track(track, std::move(notes));
-    save();
+    save(where);
 }
 
-void Musician::settle_saves() {
-    if (!clock.skip_waits_until(collab::drafts::quiet_time, [&] { return saves_handled_ == saves_reported_; })) {
-        abandon("a save was never handled");
-    }
+void Musician::settle_saves(std::source_location where) {
+    const auto handled = [&] { return saves_handled_ == saves_reported_; };
+    if (!clock.skip_waits_until(collab::drafts::quiet_time, handled, where)) abandon("a save was never handled", where);
 }
 
 Result<> Musician::upload_drafts() {
@@ -108,7 +107,7 @@ Result<> Musician::upload_drafts() {
     });
 }
 
-void Musician::restart() {
+void Musician::restart(std::source_location where) {
     live.disconnect();
     stop();
     std::destroy_at(&collab);
@@ -117,7 +116,7 @@ void Musician::restart() {
 
     live.script().set_port(listen());
     live.connect();
-    if (!live.await_greeting()) abandon("Live did not connect again");
+    if (!live.await_greeting()) abandon("Live did not connect again", where);
 }
 
 Path Musician::folder() { return must(collab::find(app, project_)).folder; }

@@ -42,13 +42,13 @@ public:
     void receive_copy();
 
     /// Saves in Live and lets the quiet time pass: when it returns, the save's draft is queued.
-    void save();
+    void save(std::source_location where = std::source_location::current());
 
     /// Edits or adds a track first.
-    void save(std::string_view track, std::string notes);
+    void save(std::string_view track, std::string notes, std::source_location where = std::source_location::current());
 
     /// Lets the quiet time pass for the saves that have been reported so far, and waits for their drafts.
-    void settle_saves();
+    void settle_saves(std::source_location where = std::source_location::current());
 
     /// Uploads the queued drafts, as the worker would.
     Result<> upload_drafts();
@@ -61,7 +61,7 @@ public:
     }
 
     /// Quits the application and starts it again a minute later. Live stays as it is, and connects again.
-    void restart();
+    void restart(std::source_location where = std::source_location::current());
 
     // The project's copy, as it is on disk now.
     Path folder();

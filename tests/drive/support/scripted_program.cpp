@@ -42,22 +42,22 @@ std::vector<std::string> ScriptedProgram::arguments() const { return lines_of("a
 
 std::vector<std::string> ScriptedProgram::environment() const { return lines_of("environment"); }
 
-pid_t ScriptedProgram::await_run(std::size_t number) const {
-    if (!eventually([&] { return processes().size() >= number; })) abandon("the drive program was not started");
-    const auto pid = processes().at(number - 1);
-    if (!eventually([&] { return is_idle(pid); })) {
-        abandon("the drive program did not get through its script");
+pid_t ScriptedProgram::await_run(std::size_t number, std::source_location where) const {
+    if (!eventually([&] { return processes().size() >= number; }, where)) {
+        abandon("the drive program was not started", where);
     }
+    const auto pid = processes().at(number - 1);
+    if (!eventually([&] { return is_idle(pid); }, where)) abandon("the drive program did not get through its script", where);
     return pid;
 }
 
-void ScriptedProgram::crash() const {
+void ScriptedProgram::crash(std::source_location where) const {
     const auto pid = processes().back();
     ::kill(pid, SIGKILL);
-    if (!eventually([&] { return has_exited(pid); })) abandon("the drive program did not die");
+    if (!eventually([&] { return has_exited(pid); }, where)) abandon("the drive program did not die", where);
 }
 
-void ScriptedProgram::let_time_pass_until(const std::function<bool()>& holds) const {
+void ScriptedProgram::let_time_pass_until(const std::function<bool()>& holds, std::source_location where) const {
     auto& clock = computer_.clock;
     const auto holds_or_tick = [&] {
         if (holds()) return true;
@@ -66,11 +66,11 @@ void ScriptedProgram::let_time_pass_until(const std::function<bool()>& holds) co
         if (ticking && current && is_idle(*current)) clock.advance(250ms);
         return false;
     };
-    if (!eventually(holds_or_tick)) abandon("the drive did not get there");
+    if (!eventually(holds_or_tick, where)) abandon("the drive did not get there", where);
 }
 
-MountState ScriptedProgram::settle(MountManager& drive) const {
-    let_time_pass_until([&] { return drive.state().is_settled(); });
+MountState ScriptedProgram::settle(MountManager& drive, std::source_location where) const {
+    let_time_pass_until([&] { return drive.state().is_settled(); }, where);
     return drive.state();
 }
 

@@ -33,16 +33,17 @@ public:
     std::vector<std::string> environment() const;
 
     /// Waits until the process with this number, from 1, has exited or come to `stay`. Time must not move before.
-    pid_t await_run(std::size_t number) const;
+    pid_t await_run(std::size_t number, std::source_location where = std::source_location::current()) const;
 
     /// Kills the latest process and waits until it is dead.
-    void crash() const;
+    void crash(std::source_location where = std::source_location::current()) const;
 
     /// Lets the drive's short waits pass, but never while the script is at work: it takes no time on the clock.
-    void let_time_pass_until(const std::function<bool()>& holds) const;
+    void let_time_pass_until(const std::function<bool()>& holds,
+                             std::source_location where = std::source_location::current()) const;
 
     /// The same until a drive that was started has settled.
-    MountState settle(MountManager& drive) const;
+    MountState settle(MountManager& drive, std::source_location where = std::source_location::current()) const;
 
 private:
     bool is_idle(pid_t pid) const;
