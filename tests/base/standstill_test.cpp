@@ -54,7 +54,7 @@ TEST(Standstill, AWaitThatNoThreadCanEndFailsAtOnceSayingWhatEachWaitsFor) {
     waits.threads.spawn("the poll", [&] { std::ignore = waits.clock.sleep_for(5s); });
     waits.threads.spawn("the link", [&] { std::ignore = waits.network_clock.sleep_for(1min); });
     waits.threads.spawn("the worker", [&] { waits.turn.wait(waits.clock, [](int now) { return now > 0; }); });
-    ASSERT_TRUE(eventually([&] { return waits.standstill.sleepers().has_value(); }));
+    ASSERT_TRUE(eventually([&] { return stuck(waits.standstill.look()); }));
 
     const auto started = std::chrono::steady_clock::now();
     const auto line = std::source_location::current().line() + 1;
@@ -72,7 +72,7 @@ TEST(Standstill, AWaitThatNoThreadCanEndFailsAtOnceSayingWhatEachWaitsFor) {
     waits.turn.update([](int& now) { ++now; });
     waits.clock.elapse(5s);
     waits.network_clock.elapse(1min);
-    EXPECT_THAT(abandoned([&] { waits.clock.await_sleeper(3s); }), HasSubstr("none can, no thread is left"));
+    EXPECT_THAT(abandoned([&] { waits.clock.await_sleeper(3s); }), HasSubstr("and none can: no thread is left"));
 }
 
 TEST(Standstill, AThreadThatMayStillMoveKeepsTheWaitOpen) {
@@ -82,7 +82,9 @@ TEST(Standstill, AThreadThatMayStillMoveKeepsTheWaitOpen) {
         gone.wait();
         std::ignore = waits.clock.sleep_for(1s);
     });
-    EXPECT_FALSE(waits.standstill.sleepers());
+    const auto seen = waits.standstill.look();
+    EXPECT_FALSE(stuck(seen));
+    EXPECT_EQ(describe(seen), "blocked elsewhere is not waiting on a clock");
     go.set_value();
     waits.clock.elapse(1s);
 

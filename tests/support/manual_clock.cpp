@@ -28,17 +28,23 @@ bool ManualClock::has_sleeper(Duration duration) const {
 
 void ManualClock::await_sleeper(Duration duration, std::source_location where) const {
     const auto failure = [&](std::string_view why) {
-        return fmt::format("no thread came to wait for {} ms: {}", duration / 1ms, why);
+        return fmt::format("no thread came to wait for {} ms{}", duration / 1ms, why);
     };
-    std::optional<std::vector<Standstill::Sleeper>> stuck;
-    if (!eventually([&] { return has_sleeper(duration) || (stuck = standstill()); })) {
-        abandon(failure("patience ran out"), where);
+    std::optional<std::vector<Standstill::Seen>> seen;
+    const auto hopeless = [&] { return seen && stuck(*seen); };
+    const auto arrived_or_hopeless = [&] {
+        if (has_sleeper(duration)) return true;
+        seen = look_at_threads();
+        return hopeless();
+    };
+    if (!eventually(arrived_or_hopeless, where)) {
+        abandon(failure(seen ? " in time: " + describe(*seen) : ""), where);
     }
-    const auto awaited = [&](const Standstill::Sleeper& sleeper) {
-        return sleeper.clock->clock == this && sleeper.left == duration;
+    const auto awaited = [&](const Standstill::Seen& thread) {
+        return thread.clock->clock == this && thread.left == duration;
     };
     // The sleeper may have come between the two looks.
-    if (stuck && std::ranges::none_of(*stuck, awaited)) abandon(failure("none can, " + describe(*stuck)), where);
+    if (hopeless() && std::ranges::none_of(*seen, awaited)) abandon(failure(", and none can: " + describe(*seen)), where);
 }
 
 void ManualClock::elapse(Duration duration, std::source_location where) {
@@ -51,15 +57,15 @@ bool ManualClock::skip_waits_until(Duration longest_wait, const std::function<bo
     const auto give_up = std::chrono::steady_clock::now() + patience;
     while (!holds()) {
         if (std::chrono::steady_clock::now() > give_up) return false;
-        const auto stuck = standstill();
+        const auto seen = look_at_threads();
         const auto waits = deadlines();
         const auto next = std::min_element(waits.begin(), waits.end());
         const auto left = next == waits.end() ? Duration::max() : *next - now();
         if (left > 0s && left <= longest_wait) {
             advance(left);
-        } else if (stuck && !holds()) {
+        } else if (seen && stuck(*seen) && !holds()) {
             // The condition is read again after the look, for the last thing that the threads did before it.
-            abandon(fmt::format("no wait of up to {} ms is left to skip: {}", longest_wait / 1ms, describe(*stuck)),
+            abandon(fmt::format("no wait of up to {} ms is left to skip: {}", longest_wait / 1ms, describe(*seen)),
                     where);
         }
         std::this_thread::sleep_for(500us);
@@ -67,8 +73,9 @@ bool ManualClock::skip_waits_until(Duration longest_wait, const std::function<bo
     return true;
 }
 
-std::optional<std::vector<Standstill::Sleeper>> ManualClock::standstill() const {
-    return standstill_ ? standstill_->sleepers() : std::nullopt;
+std::optional<std::vector<Standstill::Seen>> ManualClock::look_at_threads() const {
+    if (!standstill_) return std::nullopt;
+    return standstill_->look();
 }
 
 void ManualClock::block(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Instant /*deadline*/) {

@@ -47,8 +47,8 @@ public:
 private:
     void block(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Instant deadline) override;
 
-    /// Where the threads wait, once none of them can move.
-    std::optional<std::vector<Standstill::Sleeper>> standstill() const;
+    /// Where the application's threads are; nothing for a clock that judges no waits.
+    std::optional<std::vector<Standstill::Seen>> look_at_threads() const;
 
     const Standstill* standstill_ = nullptr;
 

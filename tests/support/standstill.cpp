@@ -14,17 +14,19 @@ struct SeenWait {
     ManualClock::Waiting wait;
 };
 
-std::optional<std::vector<Standstill::Sleeper>> judge(const std::vector<SeenWait>& waits,
-                                                      const std::vector<Threads::Named>& threads) {
-    std::vector<Standstill::Sleeper> sleepers;
-    for (const auto& thread : threads) {
-        const auto own = std::ranges::find_if(waits, [&](const SeenWait& seen) { return seen.wait.thread == thread.id; });
-        if (own == waits.end() || own->wait.released) return std::nullopt;
-        std::optional<Duration> left;
-        if (own->wait.deadline) left = *own->wait.deadline - own->clock->clock->now();
-        sleepers.push_back({thread.name, own->clock, left});
-    }
-    return sleepers;
+Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWait>& waits) {
+    const auto own = std::ranges::find_if(waits, [&](const SeenWait& seen) { return seen.wait.thread == thread.id; });
+    if (own == waits.end()) return {thread.name, nullptr, std::nullopt, false};
+    std::optional<Duration> left;
+    if (own->wait.deadline) left = *own->wait.deadline - own->clock->clock->now();
+    return {thread.name, own->clock, left, own->wait.released};
+}
+
+std::string describe(const Standstill::Seen& thread) {
+    if (!thread.clock) return thread.thread + " is not waiting on a clock";
+    if (thread.released) return fmt::format("{} is leaving its wait on the {}", thread.thread, thread.clock->name);
+    const auto what = thread.left ? fmt::format("{} ms", *thread.left / 1ms) : std::string("for a bell");
+    return fmt::format("{} waits {} on the {}", thread.thread, what, thread.clock->name);
 }
 
 }  // namespace
@@ -32,32 +34,31 @@ std::optional<std::vector<Standstill::Sleeper>> judge(const std::vector<SeenWait
 Standstill::Standstill(const Threads& threads, std::vector<NamedClock> clocks)
     : threads_(threads), clocks_(std::move(clocks)) {}
 
-std::optional<std::vector<Standstill::Sleeper>> Standstill::sleepers() const {
-    // The waits of every clock are held still, and the threads counted, at one and the same moment: a thread that
-    // was seen asleep cannot leave its wait meanwhile, so it cannot ring another that was seen asleep before it.
+std::vector<Standstill::Seen> Standstill::look() const {
+    // The waits of every clock are held still while the threads are counted: a thread that was seen asleep cannot
+    // leave its wait meanwhile, so it cannot ring another that was seen asleep before it.
     std::vector<SeenWait> waits;
-    std::optional<std::vector<Sleeper>> found;
+    std::vector<Seen> seen;
     const std::function<void(std::size_t)> look_from = [&](std::size_t next) {
         if (next == clocks_.size()) {
-            found = judge(waits, threads_.unfinished());
+            for (const auto& thread : threads_.unfinished()) seen.push_back(where_is(thread, waits));
             return;
         }
-        clocks_[next].clock->look_at_waits([&](const std::vector<ManualClock::Waiting>& seen) {
-            for (const auto& wait : seen) waits.push_back({&clocks_[next], wait});
+        clocks_[next].clock->look_at_waits([&](const std::vector<ManualClock::Waiting>& found) {
+            for (const auto& wait : found) waits.push_back({&clocks_[next], wait});
             look_from(next + 1);
         });
     };
     look_from(0);
-    return found;
+    return seen;
 }
 
-std::string describe(const std::vector<Standstill::Sleeper>& sleepers) {
-    if (sleepers.empty()) return "no thread is left";
+bool stuck(const std::vector<Standstill::Seen>& threads) { return std::ranges::all_of(threads, &Standstill::Seen::asleep); }
+
+std::string describe(const std::vector<Standstill::Seen>& threads) {
+    if (threads.empty()) return "no thread is left";
     std::vector<std::string> each;
-    for (const auto& sleeper : sleepers) {
-        const auto what = sleeper.left ? fmt::format("{} ms", *sleeper.left / 1ms) : std::string("for a bell");
-        each.push_back(fmt::format("{} waits {} on the {}", sleeper.thread, what, sleeper.clock->name));
-    }
+    for (const auto& thread : threads) each.push_back(describe(thread));
     return join(each, ", ");
 }
 
