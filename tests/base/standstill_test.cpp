@@ -60,10 +60,11 @@ TEST(Standstill, AWaitThatNoThreadCanEndFailsAtOnceSayingWhatEachWaitsFor) {
     const auto line = std::source_location::current().line() + 1;
     const auto failure = abandoned([&] { waits.clock.await_sleeper(3s); });
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
-    EXPECT_THAT(failure, AllOf(HasSubstr(fmt::format("standstill_test.cpp:{}: no thread came to wait for 3000 ms", line)),
-                               HasSubstr("the poll waits 5000 ms on the clock"),
-                               HasSubstr("the link waits 60000 ms on the network clock"),
-                               HasSubstr("the worker waits for a bell on the clock")));
+    EXPECT_THAT(failure,
+                AllOf(HasSubstr(fmt::format("standstill_test.cpp:{}: no thread came to wait for 3000 ms", line)),
+                      HasSubstr("the poll waits 5000 ms on the clock"),
+                      HasSubstr("the link waits 60000 ms on the network clock"),
+                      HasSubstr("the worker waits for a bell on the clock")));
 
     EXPECT_THAT(abandoned([&] { std::ignore = waits.clock.skip_waits_until(4s, [] { return false; }); }),
                 HasSubstr("no wait of up to 4000 ms is left to skip: the poll waits 5000 ms on the clock"));

@@ -58,7 +58,8 @@ public:
 
     /// Runs work to its end, letting each wait of up to `longest_wait` pass at once.
     template <class Work>
-    auto skipping_waits(Duration longest_wait, Work work, std::source_location where = std::source_location::current()) {
+    auto skipping_waits(Duration longest_wait, Work work,
+                        std::source_location where = std::source_location::current()) {
         auto outcome = in_background(std::move(work));
         const auto ended = [&] { return outcome.wait_for(0s) == std::future_status::ready; };
         if (!clock.skip_waits_until(longest_wait, ended, where)) {

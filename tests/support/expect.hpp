@@ -57,6 +57,7 @@ Json json(std::string_view text, std::source_location where = std::source_locati
 
 /// Waits in real time for another thread or process to make the condition true; false when patience runs out, which
 /// it logs with the caller's line.
-[[nodiscard]] bool eventually(const std::function<bool()>& holds, std::source_location where = std::source_location::current());
+[[nodiscard]] bool eventually(const std::function<bool()>& holds,
+                              std::source_location where = std::source_location::current());
 
 }  // namespace vendarilo::test

@@ -37,7 +37,8 @@ public:
     }
 
     /// False when patience runs out.
-    [[nodiscard]] bool run_until(const std::function<bool()>& holds, std::source_location where = std::source_location::current()) {
+    [[nodiscard]] bool run_until(const std::function<bool()>& holds,
+                                 std::source_location where = std::source_location::current()) {
         return eventually(
             [&] {
                 run_pending();

@@ -44,7 +44,8 @@ void ManualClock::await_sleeper(Duration duration, std::source_location where) c
         return thread.clock->clock == this && thread.left == duration;
     };
     // The sleeper may have come between the two looks.
-    if (hopeless() && std::ranges::none_of(*seen, awaited)) abandon(failure(", and none can: " + describe(*seen)), where);
+    if (hopeless() && std::ranges::none_of(*seen, awaited))
+        abandon(failure(", and none can: " + describe(*seen)), where);
 }
 
 void ManualClock::elapse(Duration duration, std::source_location where) {

@@ -53,7 +53,9 @@ std::vector<Standstill::Seen> Standstill::look() const {
     return seen;
 }
 
-bool stuck(const std::vector<Standstill::Seen>& threads) { return std::ranges::all_of(threads, &Standstill::Seen::asleep); }
+bool stuck(const std::vector<Standstill::Seen>& threads) {
+    return std::ranges::all_of(threads, &Standstill::Seen::asleep);
+}
 
 std::string describe(const std::vector<Standstill::Seen>& threads) {
     if (threads.empty()) return "no thread is left";

@@ -35,7 +35,7 @@ std::string Display::find(const std::string& title, std::source_location where) 
     return std::string(split(trim(found.output), '\n').back());
 }
 
-bool Display::shows(const std::string& title) const { return !find(title, std::source_location::current()).empty(); }
+bool Display::shows(const std::string& title, std::source_location where) const { return !find(title, where).empty(); }
 
 std::string Display::window_id(const std::string& title, std::source_location where) const {
     std::string id;

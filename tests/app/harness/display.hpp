@@ -27,7 +27,7 @@ public:
 
     explicit Display(Session& session);
 
-    bool shows(const std::string& title) const;
+    bool shows(const std::string& title, std::source_location where = std::source_location::current()) const;
 
     /// These wait for the window first.
     std::string window_id(const std::string& title, std::source_location where = std::source_location::current()) const;

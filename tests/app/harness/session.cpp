@@ -48,8 +48,7 @@ std::string Session::log_of(const std::string& program) const {
     return files::read(scratch / (program + ".log")).value_or("");
 }
 
-ProgramOutput Session::run(const Path& program, std::vector<std::string> arguments,
-                           std::source_location where) const {
+ProgramOutput Session::run(const Path& program, std::vector<std::string> arguments, std::source_location where) const {
     const auto limit = std::to_string(patience / 1s);
     arguments.insert(arguments.begin(), {"--signal=KILL", limit, program});
     return must(run_program({"/usr/bin/timeout", std::move(arguments), environment}), where);

@@ -53,7 +53,7 @@ std::string TrayHost::open_menu(std::source_location where) const {
 
 void TrayHost::close_menu_with(const std::string& key, std::source_location where) const {
     display_.press(key, where);
-    if (!eventually([&] { return !display_.shows(menu); }, where)) abandon("the tray's menu stayed open", where);
+    if (!eventually([&] { return !display_.shows(menu, where); }, where)) abandon("the tray's menu stayed open", where);
 }
 
 }  // namespace vendarilo::test

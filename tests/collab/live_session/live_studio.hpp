@@ -48,7 +48,8 @@ protected:
     }
 
     /// All that the application has sent the script so far, of one type.
-    static std::vector<Json> sent(Musician& who, const std::string& type, std::source_location where = std::source_location::current()) {
+    static std::vector<Json> sent(Musician& who, const std::string& type,
+                                  std::source_location where = std::source_location::current()) {
         auto& script = who.live.script();
         const auto marks = script.received("mark").size();
         must(who.collab.live.send("mark"), where);

@@ -47,7 +47,8 @@ pid_t ScriptedProgram::await_run(std::size_t number, std::source_location where)
         abandon("the drive program was not started", where);
     }
     const auto pid = processes().at(number - 1);
-    if (!eventually([&] { return is_idle(pid); }, where)) abandon("the drive program did not get through its script", where);
+    if (!eventually([&] { return is_idle(pid); }, where))
+        abandon("the drive program did not get through its script", where);
     return pid;
 }
 
