@@ -38,7 +38,8 @@ void Threads::join_all() {
 
 std::vector<Threads::Named> Threads::unfinished() const {
     std::vector<Named> found;
-    for (const auto& running : *running_.lock()) {
+    const auto all = running_.lock();
+    for (const auto& running : *all) {
         if (!running.handle.finished()) found.push_back({running.thread.get_id(), running.name});
     }
     return found;

@@ -90,12 +90,14 @@ TEST(Standstill, AThreadThatMayStillMoveKeepsTheWaitOpen) {
     waits.clock.elapse(1s);
 
     // A sleeper waits for a turn that a running thread hands it at once, or after working a while in real time. Seen
-    // between the ring and the sleep, it has to count as one that moves.
+    // between the ring and the sleep, it has to count as one that moves. Threads start and end meanwhile.
     for (int round = 1; round <= 300; ++round) {
         waits.sleep_after_turn(round, 3s);
-        waits.threads.spawn("the ringer", [&, busy = round % 50 == 0] {
-            if (busy) std::this_thread::sleep_for(50ms);
-            waits.turn.update([](int& now) { ++now; });
+        waits.threads.spawn("the starter", [&, busy = round % 50 == 0] {
+            waits.threads.spawn("the ringer", [&, busy] {
+                if (busy) std::this_thread::sleep_for(50ms);
+                waits.turn.update([](int& now) { ++now; });
+            });
         });
         waits.clock.elapse(3s);
     }
