@@ -22,7 +22,7 @@ Thread Threads::spawn(std::string name, std::function<void()> work) {
         done.set_value();
     };
     try {
-        running_.lock()->push_back({std::thread(std::move(body)), std::move(name), handle});
+        running_.lock()->push_back({std::thread(std::move(body)), ++started_, std::move(name), handle});
     } catch (const std::system_error& error) {
         log_line("failed to spawn thread: {}", error.what());
         std::abort();
@@ -40,9 +40,15 @@ std::vector<Threads::Named> Threads::unfinished() const {
     std::vector<Named> found;
     const auto all = running_.lock();
     for (const auto& running : *all) {
-        if (!running.handle.finished()) found.push_back({running.thread.get_id(), running.name});
+        if (!running.handle.finished()) found.push_back({running.thread.get_id(), running.serial, running.name});
     }
     return found;
+}
+
+std::uint64_t Threads::started() const {
+    // Under the lock, so that a thread that is on its way is counted only once it is among the unfinished.
+    const auto all = running_.lock();
+    return started_;
 }
 
 void Threads::reap_finished() {

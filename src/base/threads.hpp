@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <list>
@@ -42,15 +44,22 @@ public:
 
     struct Named {
         std::thread::id id;
+
+        /// Unlike the id, never given to another thread of these.
+        std::uint64_t serial;
         std::string name;
     };
 
     /// The threads that have not yet ended. None can start while this runs.
     std::vector<Named> unfinished() const;
 
+    /// How many threads have been started so far.
+    std::uint64_t started() const;
+
 private:
     struct Running {
         std::thread thread;
+        std::uint64_t serial;
         std::string name;
         Thread handle;
     };
@@ -58,6 +67,7 @@ private:
     void reap_finished();
 
     Guarded<std::list<Running>> running_;
+    std::atomic<std::uint64_t> started_ = 0;
 };
 
 }  // namespace vendarilo

@@ -35,13 +35,28 @@ Standstill::Standstill(const Threads& threads, std::vector<NamedClock> clocks)
     : threads_(threads), clocks_(std::move(clocks)) {}
 
 std::vector<Standstill::Seen> Standstill::look() const {
-    // The waits of every clock are held still while the threads are counted: a thread that was seen asleep cannot
-    // leave its wait meanwhile, so it cannot ring another that was seen asleep before it.
+    // The waits of every clock are held still while they are read: a thread that was seen asleep cannot leave its
+    // wait meanwhile, so it cannot ring another that was seen asleep before it. A thread that was at work may have,
+    // and it may have ended or started another since, so a thread that is not in both counts, before and after the
+    // waits were read, was at work, and so was one that started and ended in between.
+    const auto started = threads_.started();
+    const auto before = threads_.unfinished();
     std::vector<SeenWait> waits;
     std::vector<Seen> seen;
+    const auto at_work = [](const Threads::Named& thread) { return Seen{thread.name, nullptr, std::nullopt, false}; };
+    const auto among = [](const std::vector<Threads::Named>& threads, const Threads::Named& thread) {
+        return std::ranges::any_of(threads, [&](const auto& other) { return other.serial == thread.serial; });
+    };
     const std::function<void(std::size_t)> look_from = [&](std::size_t next) {
         if (next == clocks_.size()) {
-            for (const auto& thread : threads_.unfinished()) seen.push_back(where_is(thread, waits));
+            const auto after = threads_.unfinished();
+            for (const auto& thread : after) {
+                seen.push_back(among(before, thread) ? where_is(thread, waits) : at_work(thread));
+            }
+            for (const auto& thread : before) {
+                if (!among(after, thread)) seen.push_back(at_work(thread));
+            }
+            if (threads_.started() != started) seen.push_back(at_work({{}, 0, "a thread that came and went"}));
             return;
         }
         clocks_[next].clock->look_at_waits([&](const std::vector<ManualClock::Waiting>& found) {
