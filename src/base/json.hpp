@@ -19,7 +19,8 @@ namespace vendarilo {
 using Json = nlohmann::json;
 
 /// Exactly one value, with only white space around it. Refuses invalid UTF-8 and nesting beyond 128; of a repeated
-/// key, the last value stays. All input comes through this parser, never through `Json::parse`.
+/// key, the last value stays, and nothing shows that it was repeated: read records from a `JsonDocument`
+/// (json_document.hpp) instead. All input comes through this parser, never through `Json::parse`.
 Result<Json> parse_json(std::string_view text);
 
 // Looking into a value of any shape. None of these throws, so they chain: `text_of(member(member(me, "state"),

@@ -81,10 +81,20 @@ Result<JsonDocument> JsonDocument::parse(std::string_view text) {
     if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
         return fail("invalid JSON at byte {}", zero + 1);
     }
+    // The library skips a byte-order mark, which is no white space.
+    if (text.starts_with("\xEF\xBB\xBF")) return fail("invalid JSON at byte 1");
     JsonDocument document;
     Builder builder(document);
     if (!Json::sax_parse(text, &builder)) return fail(builder.fault());
     return document;
+}
+
+Json JsonDocument::take_member(std::string_view key) {
+    auto found = root_.find(key);
+    if (found == root_.end()) return nullptr;
+    auto value = std::move(*found);
+    root_.erase(found);
+    return value;
 }
 
 bool JsonDocument::repeats(const Json& object, std::string_view key) const {

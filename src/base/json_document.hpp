@@ -24,6 +24,9 @@ public:
     const Json& root() const { return root_; }
     Json take_root() && { return std::move(root_); }
 
+    /// Removes a key of the root object and gives its value; null when there is none.
+    Json take_member(std::string_view key);
+
     /// `object` is an object within `root()`.
     bool repeats(const Json& object, std::string_view key) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string_view>
 
 namespace vendarilo {
@@ -49,5 +50,11 @@ template <class... Fields>
 constexpr auto fields(Fields... list) {
     return [=](auto visit) { return visit(list...); };
 }
+
+/// A map in which a key given twice is an error when it is read from text. A plain map keeps the last value.
+template <class Key, class Value>
+struct UniqueKeyMap : std::map<Key, Value> {
+    static constexpr bool unique_keys = true;
+};
 
 }  // namespace vendarilo

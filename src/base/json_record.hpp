@@ -16,7 +16,8 @@
 
 // Reading and writing typed values: flags, numbers, texts, paths, `Json`, records (json_fields.hpp), and optionals,
 // vectors, arrays and string-keyed maps of those. A type with a form of its own, or with lenient reading, has
-// `static Result<T> from_json(const Json&)` or `Json to_json() const`; either wins over its `json_fields`.
+// `static Result<T> from_json(const Json&, const JsonDocument*)` or `Json to_json() const`; either wins over its
+// `json_fields`. The document is the one the value lies in, and is handed on to the readers of its parts.
 namespace vendarilo {
 namespace detail {
 
@@ -30,6 +31,8 @@ template <class T>
 concept Array = std::same_as<T, std::array<typename T::value_type, std::tuple_size<T>::value>>;
 template <class T>
 concept Map = requires { typename T::mapped_type; };
+template <class T>
+concept UniqueKeys = Map<T> && T::unique_keys;
 
 /// Holds the first fault of one reading. Each of its operations answers false, for the reader to pass on.
 class JsonReader {
@@ -49,8 +52,8 @@ private:
         if constexpr (std::same_as<T, Json>) {
             value = json;
             return true;
-        } else if constexpr (requires { T::from_json(json); }) {
-            auto own = T::from_json(json);
+        } else if constexpr (requires { T::from_json(json, document_); }) {
+            auto own = T::from_json(json, document_);
             if (own) value = std::move(*own);
             return own || refuse(own.error());
         } else if constexpr (Record<T>) {
@@ -118,6 +121,9 @@ private:
         if (!json.is_object()) return mismatch(json, "an object");
         map.clear();
         for (const auto& [key, item] : json.get_ref<const Json::object_t&>()) {
+            if constexpr (UniqueKeys<T>) {
+                if (!once(json, key)) return false;
+            }
             if (!read(item, map[key])) return within(key);
         }
         return true;
@@ -215,17 +221,29 @@ void write_value(JsonWriter& writer, const T& value) {
 
 }  // namespace detail
 
-/// Reads a typed value from a parsed one. The failure describes the fault, for use inside a sentence.
+/// Reads a typed value from one that was made in code, or copied out of its document, and so cannot tell a key
+/// given twice. The failure describes the fault, for use inside a sentence.
 template <class T>
 Result<T> from_json(const Json& json) {
     return detail::JsonReader(nullptr).read_whole<T>(json);
 }
 
+/// Reads a typed value from `part`, which lies within `document` (or is null, for a value made in code).
+template <class T>
+Result<T> from_json(const Json& part, const JsonDocument* document) {
+    return detail::JsonReader(document).read_whole<T>(part);
+}
+
+/// Reads a typed value from a whole parsed text.
+template <class T>
+Result<T> from_json(const JsonDocument& document) {
+    return from_json<T>(document.root(), &document);
+}
+
 /// Parses the text and reads a typed value from it.
 template <class T>
 Result<T> parse_as(std::string_view text) {
-    const auto document = TRY(JsonDocument::parse(text));
-    return detail::JsonReader(&document).read_whole<T>(document.root());
+    return from_json<T>(TRY(JsonDocument::parse(text)));
 }
 
 /// For what is stored or relied on: a text that is not UTF-8 is an error.

@@ -5,7 +5,7 @@
 namespace vendarilo {
 
 Result<ArgumentReader> ArgumentReader::parse(std::string_view command, std::string_view json) {
-    auto payload = parse_json(json);
+    auto payload = JsonDocument::parse(json);
     if (!payload) return invalid(command, "args", payload.error());
     return ArgumentReader(command, std::move(*payload));
 }

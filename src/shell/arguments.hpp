@@ -48,14 +48,18 @@ public:
 
     template <class T>
     Result<T> read(const Argument<T>& argument) const {
-        if (!detail::Optional<T> && !payload_.contains(argument.key)) return missing(argument.key);
-        auto value = from_json<T>(member(payload_, argument.key));
+        const auto& given = payload_.root();
+        if (!detail::Optional<T> && !given.contains(argument.key)) return missing(argument.key);
+        if (payload_.repeats(given, argument.key)) {
+            return invalid(command_, argument.key, fmt::format("duplicate field `{}`", argument.key));
+        }
+        auto value = from_json<T>(member(given, argument.key), &payload_);
         if (!value) return invalid(command_, argument.key, value.error());
         return value;
     }
 
 private:
-    ArgumentReader(std::string_view command, Json payload) : command_(command), payload_(std::move(payload)) {}
+    ArgumentReader(std::string_view command, JsonDocument payload) : command_(command), payload_(std::move(payload)) {}
 
     template <class... Values, class... Arguments>
     Result<std::tuple<Values...>> read_each(std::tuple<Result<Values>...> values, const Arguments&... arguments) const {
@@ -79,7 +83,7 @@ private:
     static Failure<std::string> invalid(std::string_view command, std::string_view key, std::string_view reason);
 
     std::string command_;
-    Json payload_;
+    JsonDocument payload_;
 };
 
 }  // namespace vendarilo

@@ -37,7 +37,8 @@ TEST(JsonParser, RefusesAllButOneWellFormedValueWithoutQuotingTheInput) {
         {nested(129), "nested more than 128 deep"},          {nested(100'000), "nested more than 128 deep"},
         {"", "unexpected end of input at byte 1"},           {"{} {}", "trailing characters at byte 4"},
         {std::string("{}\0x", 4), "invalid JSON at byte 3"}, {"\"secret\xff\"", "invalid JSON at byte 8"},
-        {"1e999", "number out of range at byte 5"},
+        {"1e999", "number out of range at byte 5"},          {"\xEF\xBB\xBF{}", "invalid JSON at byte 1"},
+        {" \xEF\xBB\xBF{}", "invalid JSON at byte 2"},
     };
     for (const auto& [text, fault] : cases) EXPECT_EQ(failure_of(parse_json(text)), fault);
 }
@@ -73,6 +74,12 @@ TEST(JsonRecord, NamesTheFirstFault) {
         {R"({"tracks": [], "x": 1, "x": 2, "extra": {"tracks": 1, "tracks": 2}})", "(succeeded)"},
     };
     for (const auto& [text, fault] : cases) EXPECT_THAT(failure_of(parse_as<Song>(text)), HasSubstr(fault)) << text;
+}
+
+TEST(JsonRecord, AMapOfUniqueKeysRefusesOneGivenTwiceWhereAPlainMapKeepsTheLast) {
+    constexpr std::string_view text = R"({"a": 1, "b": 2, "a": 3})";
+    EXPECT_EQ(failure_of(parse_as<UniqueKeyMap<std::string, int>>(text)), "duplicate field `a`");
+    EXPECT_EQ(must(parse_as<std::map<std::string, int>>(text)), (std::map<std::string, int>{{"a", 3}, {"b", 2}}));
 }
 
 TEST(JsonValue, OfAnyShapeCanBeLookedInto) {

@@ -43,6 +43,8 @@ TEST_F(Routing, ReadsArgumentsInOrderAndThenChecksIds) {
         {R"({"projectId": "../x"})", missing("choices")},
         {R"({"projectId": "../x", "choices": 1})", "That id is not valid."},
         {R"({"projectId": "", "choices": 1})", "That id is not valid."},
+        {R"({"projectId": "p-1", "choices": 1, "choices": 2})",
+         "invalid args `choices` for command `echo`: duplicate field `choices`"},
     };
     for (const auto& [arguments, answer] : cases) EXPECT_EQ(call("echo", arguments), answer) << arguments;
 

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/json_document.hpp"
 #include "collab/engine/manifest.hpp"
 
 // What the set engine answers to each of its commands.
@@ -156,7 +157,7 @@ struct Merge {
         return std::get_if<Outcome>(&outcome);
     }
 
-    static Result<Merge> from_json(const Json& json);
+    static Result<Merge> from_json(const Json& json, const JsonDocument* document);
 };
 
 }  // namespace vendarilo::collab::engine

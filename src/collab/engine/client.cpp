@@ -7,10 +7,11 @@
 namespace vendarilo::collab::engine {
 namespace {
 
-Result<Json> ask(Client& client, const Arguments& arguments) {
-    auto answer = TRY(client.run_raw(arguments));
-    if (member(answer, "status") != "error") return answer;
-    return fail("The set engine could not do this: {}", text_of(member(answer, "message")).value_or("unknown problem"));
+Result<JsonDocument> ask(Client& client, const Arguments& arguments) {
+    auto answer = TRY(client.run_document(arguments));
+    const auto& root = answer.root();
+    if (member(root, "status") != "error") return answer;
+    return fail("The set engine could not do this: {}", text_of(member(root, "message")).value_or("unknown problem"));
 }
 
 template <class Record>
@@ -56,7 +57,7 @@ Result<MachineCheck> Client::machine_check(const Path& manifest) {
 }
 
 Result<Diff> Client::diff(const Path& before, const Path& after) {
-    auto answer = TRY(ask(*this, {"diff", path_text(before), path_text(after)}));
+    auto answer = TRY(ask(*this, {"diff", path_text(before), path_text(after)})).take_root();
     if (answer.is_object()) answer.erase("ok");
     auto summary = text_of(member(answer, "summary")).value_or("");
     return Diff{std::move(summary), std::move(answer)};
@@ -96,7 +97,13 @@ Result<Frozen> Client::frozen(const Path& set, std::uint64_t track) {
     return ask_for<Frozen>(*this, {"frozen", "--set", path_text(set), "--track", std::to_string(track)});
 }
 
-Result<Json> Client::run_raw(const std::vector<std::string>& arguments) { return supervisor_->run(arguments); }
+Result<Json> Client::run_raw(const std::vector<std::string>& arguments) {
+    return TRY(run_document(arguments)).take_root();
+}
+
+Result<JsonDocument> Client::run_document(const std::vector<std::string>& arguments) {
+    return supervisor_->run(arguments);
+}
 
 void Client::shutdown() { supervisor_->shutdown(); }
 

@@ -58,6 +58,9 @@ public:
     /// Any command, with its answer unchecked: one whose "status" is "error" comes back as it is.
     Result<Json> run_raw(const std::vector<std::string>& arguments);
 
+    /// The same, as parsed, so that a reader can still tell a key given twice.
+    Result<JsonDocument> run_document(const std::vector<std::string>& arguments);
+
     /// Ends the engine's process and refuses further calls. It does not wait for a call that is running.
     void shutdown();
 

@@ -18,14 +18,13 @@ Failure<std::string> stopped(std::string_view why) { return fail("The set engine
 Server::Server(Path program, std::shared_ptr<Child> child)
     : program_(std::move(program)), child_(std::move(child)), answers_(child_->output(), longest_answer) {}
 
-Result<Json> Server::call(const Arguments& arguments) {
+Result<JsonDocument> Server::call(const Arguments& arguments) {
     const auto id = ++last_id_;
     const auto line = TRY(exchange(json_text(Json{{"args", arguments}, {"id", id}})));
 
-    auto answer = parse_json(trim_end(line));
+    auto answer = JsonDocument::parse(trim_end(line));
     if (!answer) return fail("The set engine answered something that is not JSON ({}).", answer.error());
-    if (unsigned_of(member(*answer, "id")) != id) return fail("The set engine answered another request.");
-    answer->erase("id");
+    if (unsigned_of(answer->take_member("id")) != id) return fail("The set engine answered another request.");
     return answer;
 }
 
@@ -40,11 +39,11 @@ Result<std::string> Server::exchange(const std::string& request) {
     return *std::move(line);
 }
 
-Result<Json> answer_of(Child& child) {
+Result<JsonDocument> answer_of(Child& child) {
     const auto printed = collect_output(child, longest_answer);
     if (!printed) return stopped(printed.error().message);
 
-    auto answer = parse_json(printed->output);
+    auto answer = JsonDocument::parse(printed->output);
     if (answer) return answer;
     return fail("The set engine answered something that is not JSON ({}); stderr: {}", answer.error(),
                 first_characters(utf8_lossy(printed->errors), quoted_error_characters));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/child.hpp"
-#include "base/json.hpp"
+#include "base/json_document.hpp"
 #include "base/line_reader.hpp"
 
 // The two ways to speak with an engine process. Neither has a time limit: ending the child ends the call.
@@ -27,7 +27,7 @@ public:
     Child& child() const { return *child_; }
 
     /// The answer without its "id". After a failure the server is of no further use.
-    Result<Json> call(const Arguments& arguments);
+    Result<JsonDocument> call(const Arguments& arguments);
 
 private:
     Result<std::string> exchange(const std::string& request);
@@ -39,6 +39,6 @@ private:
 };
 
 /// All that a process started for one command prints, whatever its exit status.
-Result<Json> answer_of(Child& child);
+Result<JsonDocument> answer_of(Child& child);
 
 }  // namespace vendarilo::collab::engine

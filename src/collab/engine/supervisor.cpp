@@ -64,7 +64,7 @@ Result<std::shared_ptr<Child>> start(const Command& command) {
 
 }  // namespace
 
-Result<Json> Supervisor::run(const Arguments& arguments) {
+Result<JsonDocument> Supervisor::run(const Arguments& arguments) {
     const auto program = TRY(find_program(app_));
     if (app_.launch.variable("VENDARILO_ENGINE_ONE_SHOT")) {
         return run_alone(*TRY(start(one_shot_command(app_, program, arguments))), arguments);
@@ -87,7 +87,7 @@ void Supervisor::shutdown() {
     if (const auto engine = ENGINE.try_lock()) (*engine)->server.reset();
 }
 
-Result<Json> Supervisor::run_served(Engine& engine, const Path& program, const Arguments& arguments) {
+Result<JsonDocument> Supervisor::run_served(Engine& engine, const Path& program, const Arguments& arguments) {
     for (int attempt = 0; attempt < served_attempts; ++attempt) {
         if (!engine.server || engine.server->program() != program) {
             if (const auto started = start_server(engine, program); !started) {
@@ -116,16 +116,16 @@ Result<> Supervisor::start_server(Engine& engine, const Path& program) {
     const Arguments greeting{"version"};
     const auto answer = limited(server.child(), greeting, [&] { return server.call(greeting); });
     if (!answer) return fail("The set engine did not start.");
-    TRY(*answer);
+    if (!*answer) return fail(answer->error());
     drop.dismiss();
     return {};
 }
 
-Result<Json> Supervisor::run_with(const Path& program, const Arguments& arguments) {
+Result<JsonDocument> Supervisor::run_with(const Path& program, const Arguments& arguments) {
     return run_alone(*TRY(start_tracked(one_shot_command(app_, program, arguments))), arguments);
 }
 
-Result<Json> Supervisor::run_alone(Child& child, const Arguments& arguments) {
+Result<JsonDocument> Supervisor::run_alone(Child& child, const Arguments& arguments) {
     auto answer = limited(child, arguments, [&] { return answer_of(child); });
     if (!answer) return fail(too_long);
     return *std::move(answer);
@@ -140,7 +140,7 @@ Result<std::shared_ptr<Child>> Supervisor::start_tracked(const Command& command)
 }
 
 Supervisor::TimedAnswer Supervisor::limited(Child& child, const Arguments& arguments,
-                                            const std::function<Result<Json>()>& call) {
+                                            const std::function<Result<JsonDocument>()>& call) {
     const auto deadline = app_.network_clock.now() + time_limit;
     Monitor<bool> answered;
     bool ended = false;

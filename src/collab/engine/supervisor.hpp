@@ -16,7 +16,7 @@ class Supervisor {
 public:
     explicit Supervisor(App& app) : app_(app) {}
 
-    Result<Json> run(const Arguments& arguments);
+    Result<JsonDocument> run(const Arguments& arguments);
     void shutdown();
 
 private:
@@ -28,17 +28,17 @@ private:
     };
 
     /// Nothing when the time limit ended the process.
-    using TimedAnswer = std::optional<Result<Json>>;
+    using TimedAnswer = std::optional<Result<JsonDocument>>;
 
-    Result<Json> run_served(Engine& engine, const Path& program, const Arguments& arguments);
+    Result<JsonDocument> run_served(Engine& engine, const Path& program, const Arguments& arguments);
     Result<> start_server(Engine& engine, const Path& program);
-    Result<Json> run_with(const Path& program, const Arguments& arguments);
-    Result<Json> run_alone(Child& child, const Arguments& arguments);
+    Result<JsonDocument> run_with(const Path& program, const Arguments& arguments);
+    Result<JsonDocument> run_alone(Child& child, const Arguments& arguments);
 
     /// Starts a process that `shutdown` will find, unless it came first.
     Result<std::shared_ptr<Child>> start_tracked(const Command& command);
 
-    TimedAnswer limited(Child& child, const Arguments& arguments, const std::function<Result<Json>()>& call);
+    TimedAnswer limited(Child& child, const Arguments& arguments, const std::function<Result<JsonDocument>()>& call);
 
     App& app_;
 

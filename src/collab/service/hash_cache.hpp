@@ -35,7 +35,8 @@ public:
 
 private:
     Path file_;
-    std::map<std::string, Known> map_;
+    /// A path given twice makes the file damaged, so that nothing in it is trusted: an empty cache only costs time.
+    UniqueKeyMap<std::string, Known> map_;
     bool dirty_ = false;
 };
 

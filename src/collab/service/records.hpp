@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/json_document.hpp"
 #include "base/json_fields.hpp"
 #include "collab/engine/manifest.hpp"
 
@@ -14,7 +15,7 @@ namespace vendarilo::collab::api {
 
 /// The answer that carries no record: status 204, or null.
 struct Empty {
-    static Result<Empty> from_json(const Json& json);
+    static Result<Empty> from_json(const Json& json, const JsonDocument* document);
 };
 
 struct Person {
@@ -47,7 +48,7 @@ struct Status {
     /// The whole answer.
     Json raw;
 
-    static Result<Status> from_json(const Json& json);
+    static Result<Status> from_json(const Json& json, const JsonDocument* document);
 };
 
 struct VersionDetail {

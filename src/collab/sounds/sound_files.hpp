@@ -48,7 +48,8 @@ struct Shared {
     }
 };
 
-/// By the track's name, since its id lasts only as long as Live has the set open.
+/// By the track's name, since its id lasts only as long as Live has the set open. Of a name given twice the last
+/// entry stays: a damaged file would read as empty, and the next share would write it over without the others.
 using SharedSounds = std::map<std::string, Shared>;
 
 Path shared_file(const Path& folder);

@@ -83,6 +83,14 @@ TEST_F(EngineClient, TurnsBadAnswersIntoSentences) {
     EXPECT_THAT(merge_answering(R"({"status":"fine"})"), shape("`fine`, expected one of `merged`"));
     EXPECT_THAT(merge_answering(R"({"status":"needs_choice"})"), shape("`conflicts`"));
     EXPECT_EQ(merge_answering(R"({"status":"merged"})"), "(succeeded)");
+
+    // A key given twice is refused at any depth, also below a record that reads itself.
+    EXPECT_THAT(merge_answering(R"({"status":"needs_choice","conflicts":[],"conflicts":[]})"),
+                shape("duplicate field `conflicts`"));
+    answers(R"({"lost":[],"lost":[]})");
+    EXPECT_THAT(failure_of(client.losses(sides, lists, {}, {})), shape("duplicate field `lost`"));
+    answers(R"({"manifest":{"schema":1,"live":{},"live":{},"set":{"path":"S.als","sha256":"aa","size":1}}})");
+    EXPECT_THAT(failure_of(client.pack("s", "p", "o")), shape("duplicate field `live`"));
 }
 
 TEST_F(EngineClient, ADiffIsItsWholeAnswerWithoutOk) {

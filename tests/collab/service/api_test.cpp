@@ -86,6 +86,9 @@ TEST_F(ServiceClient, ReadsEachRecordByItsOwnRules) {
     }
     EXPECT_EQ(verdict(answered<records::Status>(200, R"({"head": "v"})")), "bad_answer 200");
     EXPECT_EQ(verdict(answered<records::Status>(200, R"({"head": {"id": "v", "number": 1}})")), "bad_answer 200");
+    EXPECT_EQ(verdict(answered<records::Status>(
+                  200, R"({"head": {"id": "v", "number": 1, "number": 2, "author": {"id": "u", "name": "U"}}})")),
+              "bad_answer 200");
 
     const std::string set = R"({"set": {"name": "a", "sha256": "b", "size": 1, "url": "c"})";
     EXPECT_EQ(verdict(answered<records::Download>(200, set + R"(, "live": {}})")), "ok");

@@ -61,6 +61,11 @@ TEST(HashCaching, AFileIsReadAgainOnlyWhenItsStampChanged) {
     std::filesystem::last_write_time(kick, modified + 1s);
     EXPECT_FALSE(second.matches(kick, digest_of("kick"), 4));
     EXPECT_TRUE(second.matches(kick, digest_of("KICK"), 4));
+
+    // A file that names a path twice was not written by the cache, and nothing in it is trusted.
+    std::filesystem::last_write_time(kick, modified);
+    put_file(cache_file, fmt::format(R"({{"{0}": {1}, "{0}": {1}}})", kick.native(), json_text(known)));
+    EXPECT_FALSE(HashCache(cache_file).matches(kick, digest_of("kick"), 4));
 }
 
 }  // namespace
