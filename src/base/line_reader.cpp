@@ -8,7 +8,8 @@ IoResult<std::optional<std::string>> LineReader::next() {
         if (unread_start_ == unread_end_) {
             unread_end_ = TRY(source_.read(buffer_)).size();
             unread_start_ = 0;
-            if (unread_end_ == 0) return line.empty() ? std::nullopt : std::optional(std::move(line));
+            // A line that the stream ends inside may be cut anywhere, and so is not one.
+            if (unread_end_ == 0) return std::nullopt;
         }
         const auto unread = std::string_view(buffer_).substr(unread_start_, unread_end_ - unread_start_);
         const auto piece = unread.substr(0, unread.find('\n'));

@@ -12,8 +12,8 @@ class LineReader {
 public:
     LineReader(const File& source, std::size_t longest_line) : source_(source), longest_line_(longest_line) {}
 
-    /// The next line without its line feed; the last one may lack it. Nothing at the end of the stream. A line of
-    /// more than `longest_line` bytes fails with EMSGSIZE, and the reader is of no use after a failure.
+    /// The next line without its line feed. Nothing at the end of the stream, also when it ends inside a line. A line
+    /// of more than `longest_line` bytes fails with EMSGSIZE, and the reader is of no use after a failure.
     IoResult<std::optional<std::string>> next();
 
 private:

@@ -59,10 +59,8 @@ TEST(LineReader, JoinsLinesAcrossReadsAndStopsAtAnEndlessOne) {
 
     const auto file = must(File::open(folder / "lines"));
     LineReader lines(file, longest.size());
-    for (const std::string& line : {std::string("a"), std::string(), longest, std::string("last")}) {
-        EXPECT_EQ(must(lines.next()), line);
-    }
-    EXPECT_EQ(must(lines.next()), std::nullopt);
+    for (const std::string& line : {std::string("a"), std::string(), longest}) EXPECT_EQ(must(lines.next()), line);
+    EXPECT_EQ(must(lines.next()), std::nullopt) << "the stream ended inside the last line";
 
     const auto endless = must(File::open("/dev/zero"));
     EXPECT_EQ(LineReader(endless, 100'000).next().error().code, EMSGSIZE);

@@ -48,6 +48,14 @@ TEST_F(Connection, SkipsBadLinesAndGoesOn) {
     EXPECT_EQ(link.hellos(), 1);
 }
 
+TEST_F(Connection, ActsOnlyOnWholeLines) {
+    RawScript script(must(link.port()));
+    script.write(R"({"v":1,"type":"hello","script":"0.5.1"})");
+    script.end_sending();
+    EXPECT_EQ(script.read(), "(closed)");
+    EXPECT_EQ(link.hellos(), 0);
+}
+
 TEST_F(Connection, EndsOnAnEndlessLineAndThenServesTheScriptThatWaited) {
     const auto first = greeted_script();
     RawScript second(must(link.port()));

@@ -41,6 +41,9 @@ public:
 
     void hang_up() const { loopback::shut_down(socket_); }
 
+    /// Ends what the script sends, and goes on listening.
+    void end_sending() const { ::shutdown(socket_.descriptor(), SHUT_WR); }
+
 private:
     File socket_;
     LineReader lines_{socket_, 4096};
