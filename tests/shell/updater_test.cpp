@@ -3,9 +3,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include "base/digest.hpp"
 #include "base/files.hpp"
 #include "base/run_program.hpp"
 #include "shell/updater/install.hpp"
+#include "shell/updater/minisign.hpp"
 #include "shell/updater/version.hpp"
 #include "standins/service/http_server.hpp"
 #include "tests/support/computer.hpp"
@@ -67,6 +69,51 @@ TEST(SemanticVersion, IsOrderedByPrecedence) {
     }
 }
 
+/// The signature file with its lines changed; a line that is not given stays.
+std::string with_lines(const std::string& signature, const std::map<std::size_t, std::string>& changed) {
+    auto lines = split(signature, '\n');
+    std::vector<std::string> out(lines.begin(), lines.end());
+    for (const auto& [index, line] : changed) out.at(index) = line;
+    return join(out, "\n");
+}
+
+/// The same signature, labelled as one over the data itself.
+std::string relabelled_as_legacy(const std::string& signature) {
+    auto tagged = *from_base64(split(signature, '\n').at(1));
+    tagged.replace(0, 2, "Ed");
+    return with_lines(signature, {{1, base64(tagged)}});
+}
+
+std::string blake2b_of(std::string_view data) {
+    const TempFolder folder;
+    put_file(folder / "data", data);
+    return must(run_program({.program = "/usr/bin/env",
+                             .arguments = {"openssl", "dgst", "-blake2b512", "-binary", folder / "data"}}))
+        .output;
+}
+
+TEST(UpdateSignature, IsOnlyOneOverTheDigestWithAShortPlainUntrustedComment) {
+    const SigningKey key;
+    const auto key_file = *from_base64(key.update_key());
+    const std::string package = "the package";
+    const auto prehashed = key.sign(package, "version:1.0.0");
+    EXPECT_EQ(must(updater::verify_minisign(key_file, prehashed, package)), "version:1.0.0");
+    ASSERT_EQ(blake2b_of(package).size(), 64);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {package, key.sign(package, "version:1.0.0", SigningKey::Form::Legacy)},
+        {blake2b_of(package), relabelled_as_legacy(prehashed)},
+        {package, with_lines(prehashed, {{0, "untrusted comment: " + std::string(2000, 'x')}})},
+        {package, with_lines(prehashed, {{0, "untrusted comment: a\x1b[2Jb"}})},
+        {package, with_lines(prehashed, {{0, "untrusted comment: \xff"}})},
+        {package, with_lines(prehashed, {{0, "a comment"}})},
+    };
+    for (const auto& [data, signature] : refused) {
+        EXPECT_EQ(failure_of(updater::verify_minisign(key_file, signature, data)), "The signature is not valid.")
+            << signature;
+    }
+}
+
 class Updates : public testing::Test {
 protected:
     Updates() {
@@ -120,16 +167,14 @@ protected:
     updater::Updater& checker = computer.own<updater::Updater>(app, [this] { ++restarts; });
 };
 
-class UpdatesSigned : public Updates, public testing::WithParamInterface<SigningKey::Form> {};
-
-TEST_P(UpdatesSigned, ReplaceTheWholeBundleAndRestart) {
+TEST_F(Updates, ReplaceTheWholeBundleAndRestart) {
     put_file(applications / "Vendarilo.app/Contents/only-in-the-old", "");
     const auto package = tar_gz({{"Vendarilo.app/", "", AE_IFDIR},
                                  {"Vendarilo.app/Frameworks/Kit/Current", "A", AE_IFLNK},
                                  {"Vendarilo.app/Frameworks/Kit/Kit", "Current/Kit", AE_IFLNK},
                                  {"Vendarilo.app/Frameworks/Kit/A/Kit", "library"},
                                  new_program});
-    publish("0.5.10", package, key.sign(package, "file:Vendarilo.tar.gz\tversion:0.5.10", GetParam()));
+    publish("0.5.10", package, key.sign(package, "file:Vendarilo.tar.gz\tversion:0.5.10"));
 
     EXPECT_THAT(check(false), ElementsAre(testing::StartsWith("Vendarilo 0.5.10 is ready to install.")));
     EXPECT_EQ(restarts, 1);
@@ -139,9 +184,6 @@ TEST_P(UpdatesSigned, ReplaceTheWholeBundleAndRestart) {
     EXPECT_THAT(must(files::list(applications)), ElementsAre(applications / "Vendarilo.app"));
     EXPECT_FALSE(checker.run_check(true)) << "a check started while the application was restarting";
 }
-
-INSTANTIATE_TEST_SUITE_P(InBothForms, UpdatesSigned,
-                         testing::Values(SigningKey::Form::Prehashed, SigningKey::Form::Legacy));
 
 TEST_F(Updates, ThatAreNotWhatWasSignedAreNeverOffered) {
     const auto package = tar_gz({new_program});

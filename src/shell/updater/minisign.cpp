@@ -1,5 +1,6 @@
 #include "shell/updater/minisign.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -13,9 +14,13 @@ namespace {
 
 constexpr std::size_t key_size = 32;
 constexpr std::size_t signature_size = 64;
-constexpr std::string_view over_data = "Ed";
+constexpr std::string_view key_algorithm = "Ed";
 constexpr std::string_view over_digest = "ED";
+constexpr std::string_view untrusted_mark = "untrusted comment: ";
 constexpr std::string_view comment_mark = "trusted comment: ";
+
+/// What minisign itself allows for a comment.
+constexpr std::size_t longest_comment_line = 1024;
 
 /// The second line of a key file and of a signature file.
 struct Tagged {
@@ -33,6 +38,12 @@ std::optional<Tagged> read_tagged(std::string_view file, std::size_t size) {
     const auto decoded = from_base64(line_of(file, 1));
     if (!decoded || decoded->size() != 10 + size) return std::nullopt;
     return Tagged{decoded->substr(0, 2), decoded->substr(2, 8), decoded->substr(10)};
+}
+
+/// The untrusted comment is signed by nobody, so it must at least be a short line of plain text.
+bool is_sane_comment_line(std::string_view line) {
+    return line.starts_with(untrusted_mark) && line.size() <= longest_comment_line && is_utf8(line) &&
+           std::ranges::none_of(code_points(line), is_control);
 }
 
 const unsigned char* raw(std::string_view bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
@@ -58,21 +69,21 @@ bool ed25519_signed(std::string_view public_key, std::string_view signature, std
 
 Result<std::string> verify_minisign(std::string_view key_file, std::string_view signature_file, std::string_view data) {
     const auto key = read_tagged(key_file, key_size);
-    if (!key || key->algorithm != over_data) return fail("The update key is not valid.");
+    if (!key || key->algorithm != key_algorithm) return fail("The update key is not valid.");
 
+    // Only a signature over the digest: one over the data itself would pass a 64-byte digest, signed by us for some
+    // package, off as a package of its own.
     const auto signature = read_tagged(signature_file, signature_size);
     const auto comment_line = line_of(signature_file, 2);
     const auto comment_signature = from_base64(line_of(signature_file, 3));
-    if (!signature || (signature->algorithm != over_data && signature->algorithm != over_digest) ||
+    if (!signature || signature->algorithm != over_digest || !is_sane_comment_line(line_of(signature_file, 0)) ||
         !comment_line.starts_with(comment_mark) || !comment_signature) {
         return fail("The signature is not valid.");
     }
     if (signature->key_id != key->key_id) return fail("The package was signed with another key.");
 
-    const bool hashed = signature->algorithm == over_digest;
-    const auto digest = hashed ? TRY(blake2b_512(data)) : "";
     std::string comment(comment_line.substr(comment_mark.size()));
-    if (!ed25519_signed(key->bytes, signature->bytes, hashed ? digest : data) ||
+    if (!ed25519_signed(key->bytes, signature->bytes, TRY(blake2b_512(data))) ||
         !ed25519_signed(key->bytes, *comment_signature, signature->bytes + comment)) {
         return fail("The package does not match its signature.");
     }
