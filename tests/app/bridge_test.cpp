@@ -205,7 +205,8 @@ TEST_F(Bridge, AnswersBadCallsWithASentence) {
     EXPECT_EQ(failure_of(ann.page.invoke("collab_sound_stop", {{"projectId", "../x"}, {"track", "1"}})),
               "That id is not valid.");
     for (const auto* const arguments :
-         {R"(JSON.stringify({ email: "\ud800" }))", R"("[".repeat(1e5) + "]".repeat(1e5))", "{}"}) {
+         {R"(JSON.stringify({ email: "\ud800" }))", R"('{"email": "a\ud800@b", "token": "dev_b", "id": "1"}')",
+          R"("[".repeat(1e5) + "]".repeat(1e5))", "{}"}) {
         EXPECT_THAT(raw_call(arguments), StartsWith("invalid args `args` for command `save_device_token`: "))
             << arguments;
     }
