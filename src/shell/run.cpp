@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "base/crash.hpp"
 #include "base/log.hpp"
 #include "base/posix.hpp"
 #include "host/folders.hpp"
@@ -23,7 +24,10 @@ Result<> run_event_loop(Shell& shell) {
     loop.run({
         .ready =
             [&](const std::vector<std::string>& links) {
-                started = setup(shell, links);
+                // A setup that threw has left the application half made, which is no way to go on.
+                if (!run_catching("setup", [&] { started = setup(shell, links); })) {
+                    started = fail("setup stopped unexpectedly");
+                }
                 if (!started) loop.exit();
             },
         .reopened = [&] { show_main(shell); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "host/main_window.hpp"
@@ -11,6 +12,7 @@ namespace vendarilo::test {
 class FakeMainWindow final : public MainWindow {
 public:
     bool refuses_creation = false;
+    bool throws_on_creation = false;
 
     Handlers handlers;
     bool visible = false;
@@ -21,6 +23,7 @@ public:
 
     Result<> create(const Options& options, Handlers given) override {
         if (refuses_creation) return fail("no window");
+        if (throws_on_creation) throw std::runtime_error("a window that broke");
         handlers = std::move(given);
         visible = options.visible;
         shown = options.address;

@@ -2,6 +2,8 @@
 
 #include "account/login_item.hpp"
 #include "account/settings.hpp"
+#include "base/crash.hpp"
+#include "base/scope_exit.hpp"
 #include "shell/lifecycle.hpp"
 #include "shell/permissions.hpp"
 #include "shell/window.hpp"
@@ -153,6 +155,15 @@ TEST_F(Running, StartsNothingBesideAnotherInstance) {
 TEST_F(Running, EndsWhenTheWindowCannotBeMade) {
     window.refuses_creation = true;
     EXPECT_EQ(failure_of(run_to_end(shell)), "could not start: no window");
+
+    window.refuses_creation = false;
+    window.throws_on_creation = true;
+    std::string reported;
+    const auto before =
+        set_crash_handler([&](auto where, auto what) { reported = fmt::format("{}: {}", where, what); });
+    const ScopeExit restore([&] { set_crash_handler(before); });
+    EXPECT_EQ(failure_of(run_to_end(shell)), "could not start: setup stopped unexpectedly");
+    EXPECT_EQ(reported, "setup: a window that broke");
 }
 
 }  // namespace

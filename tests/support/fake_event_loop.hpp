@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 
+#include "base/crash.hpp"
 #include "base/guarded.hpp"
 #include "host/event_loop.hpp"
 #include "tests/support/expect.hpp"
@@ -21,7 +22,8 @@ public:
 
     void run(RunEvents listeners) override {
         events = std::move(listeners);
-        events.ready(launch_links);
+        // As on the real loop, whose every piece of work runs under this catch.
+        run_catching("the main thread", [&] { events.ready(launch_links); });
         if (!run_until([&] { return exit_requested.load(); })) abandon("the event loop did not end");
         events.exiting();
     }
