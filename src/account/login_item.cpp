@@ -40,11 +40,14 @@ std::string agent_text(const Path& executable) {
 
 }  // namespace
 
-Result<bool> login_item::is_enabled(const App& app) {
-    const auto found = files::info(TRY(agent_file(app)));
-    if (!found && !found.error().missing()) return fail(found.error());
-    return found.has_value();
+Result<login_item::State> login_item::state(const App& app) {
+    const auto text = files::read(TRY(agent_file(app)));
+    if (!text && text.error().missing()) return State::Off;
+    if (!text) return fail(text.error());
+    return *text == agent_text(TRY(app.launch.executable)) ? State::On : State::Elsewhere;
 }
+
+Result<bool> login_item::is_enabled(const App& app) { return TRY(state(app)) == State::On; }
 
 Result<> login_item::set_enabled(const App& app, bool enabled) {
     const auto file = TRY(agent_file(app));

@@ -12,7 +12,19 @@ namespace login_item {
 /// The argument with which the login item starts the application.
 inline constexpr std::string_view argument = "--autostart";
 
+enum class State {
+    Off,
+    /// It starts this very executable.
+    On,
+    /// It starts something else, such as the place from which the application has since been moved.
+    Elsewhere,
+};
+
+Result<State> state(const App& app);
+
+/// Whether starting at login starts this application: one that starts something else does not count.
 Result<bool> is_enabled(const App& app);
+
 Result<> set_enabled(const App& app, bool enabled);
 
 }  // namespace login_item

@@ -25,8 +25,10 @@ std::string start_path(bool signed_in, const std::optional<std::string>& linked_
 }
 
 void match_login_item(const App& app, bool wanted) {
-    const auto enabled = login_item::is_enabled(app);
-    if (enabled && *enabled != wanted) std::ignore = login_item::set_enabled(app, wanted);
+    const auto found = login_item::state(app);
+    if (found && *found != (wanted ? login_item::State::On : login_item::State::Off)) {
+        std::ignore = login_item::set_enabled(app, wanted);
+    }
 }
 
 collab::Listeners collab_listeners(Shell& shell) {

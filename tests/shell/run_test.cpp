@@ -70,6 +70,27 @@ TEST(Setup, MatchesTheLoginItemToTheSettingOnlyWhenSignedIn) {
     }
 }
 
+TEST(Setup, RewritesALoginItemThatStartsTheApplicationWhereItWasBefore) {
+    for (const bool wanted : {false, true}) {
+        ShellComputer computer;
+        prepare(computer, Account::Stored);
+        must(update_settings(computer.app, [&](Settings& settings) { settings.autostart = wanted; }));
+        computer.app.launch.executable = computer.home / "Downloads/Vendarilo.app/Contents/MacOS/vendarilo";
+        must(login_item::set_enabled(computer.app, true));
+        computer.app.launch.executable = computer.home / "Applications/Vendarilo.app/Contents/MacOS/vendarilo";
+        EXPECT_EQ(must(login_item::state(computer.app)), login_item::State::Elsewhere);
+        EXPECT_FALSE(must(login_item::is_enabled(computer.app)));
+
+        computer.start();
+
+        EXPECT_EQ(must(login_item::state(computer.app)), wanted ? login_item::State::On : login_item::State::Off);
+        const Path agents = computer.home / "Library/LaunchAgents";
+        const auto written = files_below(agents);
+        EXPECT_EQ(written.size(), wanted ? 1 : 0);
+        for (const auto& agent : written) EXPECT_THAT(content_of(agents / agent), testing::HasSubstr("/Applications/"));
+    }
+}
+
 TEST(Setup, StartsTheUpdateChecks) {
     standin::HttpServer downloads;
     ShellComputer computer;
