@@ -12,11 +12,38 @@ namespace {
 /// The bar travels as one more step, of this type, with the number as its name.
 constexpr ControlType bar_step{0};
 
+/// The shortest decimal text that reads back as the same number, written out in full: 1e+16 is written with its
+/// sixteen zeros, and 3.0 as "3".
+std::string bar_text(double bar) {
+    const auto shortest = fmt::format("{}", bar);
+    const auto exponent_at = shortest.find('e');
+    if (exponent_at == std::string::npos) return shortest;
+
+    const bool negative = shortest.starts_with('-');
+    auto digits = shortest.substr(negative ? 1 : 0, exponent_at - (negative ? 1 : 0));
+    const auto point = digits.find('.');
+    const auto whole_digits = static_cast<long>(point == std::string::npos ? digits.size() : point);
+    if (point != std::string::npos) digits.erase(point, 1);
+
+    const auto point_at = whole_digits + std::stol(shortest.substr(exponent_at + 1));
+    const auto length = static_cast<long>(digits.size());
+    std::string text = negative ? "-" : "";
+    if (point_at <= 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-point_at), '0') + digits;
+    } else if (point_at >= length) {
+        text += digits + std::string(static_cast<std::size_t>(point_at - length), '0');
+    } else {
+        text += digits.substr(0, static_cast<std::size_t>(point_at)) + "." +
+                digits.substr(static_cast<std::size_t>(point_at));
+    }
+    return text;
+}
+
 bool is_pane_name(std::string_view name) { return !name.empty() && name.size() <= 48; }
 
 Json written_steps(const Place& place) {
     auto path = place.path;
-    if (place.bar && path.size() < longest_path) path.push_back({bar_step, fmt::format("{}", *place.bar), 0});
+    if (place.bar && path.size() < longest_path) path.push_back({bar_step, bar_text(*place.bar), 0});
 
     auto steps = Json::array();
     for (const auto& step : path) {

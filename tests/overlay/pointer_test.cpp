@@ -43,6 +43,27 @@ TEST(PointerObject, AMalformedPathLosesOnlyThePlace) {
     }
 }
 
+TEST(PointerObject, WritesItsBarInFullAndReadsItBack) {
+    for (const auto& [bar, text] :
+         std::vector<std::pair<double, std::string>>{{5.5, "5.5"},
+                                                     {3.0, "3"},
+                                                     {-2, "-2"},
+                                                     {1e16, "10000000000000000"},
+                                                     {-1.25e17, "-125000000000000000"},
+                                                     {1e-5, "0.00001"},
+                                                     {-1.5e-7, "-0.00000015"},
+                                                     {5e-324, "0." + std::string(323, '0') + "5"},
+                                                     {1.7976931348623157e308, {}}}) {
+        Mouse mouse({0, 0}, {0, 0, 10, 10}, {});
+        mouse.place = Place{.bar = bar, .path = {{TreeItem, "Bass", 1}}};
+        const auto written = pointer(mouse, false);
+        const auto& name = text_of(element(member(written, "at").back(), 1)).value_or("");
+        if (!text.empty()) EXPECT_EQ(name, text);
+        EXPECT_EQ(name.find_first_of("eE+"), std::string::npos) << name;
+        EXPECT_EQ(must(must(read_pointer(written)).place).bar, bar) << name;
+    }
+}
+
 TEST(PointerObject, ABarThatIsNoFiniteNumberIsDropped) {
     for (const auto& [text, bar] : std::vector<std::pair<std::string, std::optional<double>>>{{"5.5", 5.5},
                                                                                               {"-2", -2},
