@@ -7,7 +7,8 @@
 
 namespace vendarilo {
 
-/// Writes one line to standard error, in one piece, so that lines of different threads never mix.
+/// Writes one line to standard error, in one piece, so that lines of different threads never mix. A line of more than
+/// 4096 characters is cut there, and says how much was left out.
 void write_log_line(std::string line);
 
 template <class... Arguments>

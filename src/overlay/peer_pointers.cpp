@@ -4,9 +4,24 @@
 
 namespace vendarilo::overlay {
 
+namespace {
+
+/// Far more people than a session has. Pointers also arrive outside live work, when no frame trims the table.
+constexpr std::size_t most_peers = 64;
+
+bool is_stale(const Instant& at, Instant now) { return now - at >= 60s; }
+
+}  // namespace
+
 void PeerPointers::note(const std::string& peer, const Json& ptr, Instant now) {
     auto pointer = read_pointer(ptr);
     const auto table = OTHERS.lock();
+    if (table->size() >= most_peers && !table->contains(peer)) {
+        std::erase_if(*table, [&](const auto& entry) { return is_stale(entry.second.at, now); });
+        if (table->size() >= most_peers) {
+            table->erase(std::ranges::min_element(*table, {}, [](const auto& entry) { return entry.second.at; }));
+        }
+    }
     auto& seen = (*table)[peer];
 
     if (!pointer || !pointer->down) {
@@ -22,7 +37,7 @@ void PeerPointers::note(const std::string& peer, const Json& ptr, Instant now) {
 std::vector<PersonPointing> PeerPointers::others(const std::vector<Person>& people, Instant now) {
     const auto table = OTHERS.lock();
     std::erase_if(*table, [&](const auto& entry) {
-        return now - entry.second.at >= 60s || std::ranges::find(people, entry.first, &Person::peer) == people.end();
+        return is_stale(entry.second.at, now) || std::ranges::find(people, entry.first, &Person::peer) == people.end();
     });
 
     std::vector<PersonPointing> pointing;

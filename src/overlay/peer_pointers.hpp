@@ -26,7 +26,8 @@ struct PersonPointing {
 /// The latest pointer of each peer. The Live link's thread writes it and the overlay's reads it.
 class PeerPointers {
 public:
-    /// Takes the `ptr` of a peer's message, whatever it holds.
+    /// Takes the `ptr` of a peer's message, whatever it holds. It keeps at most 64 peers: a new one beyond that takes
+    /// the place of those not heard of for a minute, or else of the one heard of longest ago.
     void note(const std::string& peer, const Json& ptr, Instant now);
 
     /// Those of the people who point somewhere. Forgets whoever has left, or has sent nothing for a minute.

@@ -137,6 +137,18 @@ TEST_F(Peers, APointerGoesAfterASilentMinuteOrWithItsPerson) {
     EXPECT_EQ(pointers.others(bob, now).size(), 0);
 }
 
+TEST_F(Peers, OnlyTheLatestFewAreKeptEvenWhileNoFrameTrimsThem) {
+    std::vector<Person> everyone;
+    for (int number = 0; number < 1000; ++number) {
+        everyone.push_back({fmt::format("p{}", number)});
+        now += 1ms;
+        pointers.note(everyone.back().peer, {{"x", 0}, {"y", 0}, {"wx", 0}, {"wy", 0}}, now);
+    }
+    const auto pointing = pointers.others(everyone, now);
+    ASSERT_EQ(pointing.size(), 64);
+    EXPECT_EQ(pointing.front().person.peer, "p936");
+}
+
 TEST(Looker, ItAsksLiveOnlyAsOftenAsTheMouseAndTheCostAllow) {
     struct Frame {
         Duration after;
