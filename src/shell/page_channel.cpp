@@ -13,7 +13,7 @@ void PageChannel::document_started(const std::string& document) {
     subscriptions_.clear();
 }
 
-void PageChannel::receive(const PageCall& call, const Router& router) {
+void PageChannel::receive(const PageCall& call, Router& router) {
     const auto answer = [this, document = call.document, number = call.number](const Answer& outcome) {
         reply(document, number, outcome);
     };

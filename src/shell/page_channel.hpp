@@ -20,7 +20,7 @@ public:
     void document_started(const std::string& document);
 
     /// Answers the call, through the router if the permission table allows it.
-    void receive(const PageCall& call, const Router& router);
+    void receive(const PageCall& call, Router& router);
 
     void send(std::string_view event, std::string payload) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +43,10 @@ class Router {
 public:
     using Reply = std::function<void(Answer)>;
 
+    /// More calls than this run at once only by waiting their turn: each thread costs descriptors, and a page that
+    /// called without end would otherwise run the process out of them.
+    static constexpr std::size_t most_running = 64;
+
     explicit Router(Threads& threads) : threads_(threads) {}
 
     /// A command that runs on the main thread, and so must be quick.
@@ -50,14 +55,14 @@ public:
         commands_.emplace(std::move(name), Entry{Runs::AtOnce, work_of(std::move(declaration)...)});
     }
 
-    /// A command of which each call gets a thread of its own.
+    /// A command of which each call runs on a thread of its own, once fewer than `most_running` calls are running.
     template <class... Declaration>
     void async(std::string name, Declaration... declaration) {
         commands_.emplace(std::move(name), Entry{Runs::OffThread, work_of(std::move(declaration)...)});
     }
 
     /// Replies exactly once, on the thread that ran the command.
-    void handle(const std::string& name, std::string arguments, Reply reply) const;
+    void handle(const std::string& name, std::string arguments, Reply reply);
 
 private:
     enum class Runs { AtOnce, OffThread };
@@ -70,7 +75,7 @@ private:
 
     template <class... Arguments, class Body>
     static Work work_of(std::tuple<Arguments...> arguments, Body body) {
-        return [arguments, body](const ArgumentReader& reader) -> Answer {
+        return [arguments = std::move(arguments), body = std::move(body)](const ArgumentReader& reader) -> Answer {
             auto values = TRY(std::apply([&](const auto&... each) { return reader.read_all(each...); }, arguments));
             if constexpr (std::is_void_v<decltype(std::apply(body, std::move(values)))>) {
                 std::apply(body, std::move(values));
@@ -88,8 +93,21 @@ private:
 
     static Answer answer(const std::string& name, const Work& work, std::string_view arguments);
 
+    using Call = std::function<void()>;
+
+    void run_off_thread(const std::string& name, Call call);
+
+    /// Runs the call, then those that waited for a turn, until none is left.
+    void serve(Call call);
+
+    struct Turns {
+        std::size_t running = 0;
+        std::deque<Call> waiting;
+    };
+
     Threads& threads_;
     std::map<std::string, Entry> commands_;
+    Guarded<Turns> turns_;
 };
 
 }  // namespace vendarilo

@@ -96,5 +96,32 @@ TEST_F(Routing, LetsOthersPassASlowCommand) {
     EXPECT_EQ(must(slow.get()), "null");
 }
 
+TEST_F(Routing, RunsOnlySoManyCallsAtOnceAndAnswersEveryOneThatWaited) {
+    constexpr std::size_t calls = Router::most_running + 40;
+    std::promise<void> gate;
+    Guarded<std::pair<std::size_t, std::size_t>> running_and_most;
+    router.async("slow", [&, opened = gate.get_future().share()] {
+        {
+            const auto counts = running_and_most.lock();
+            counts->second = std::max(counts->second, ++counts->first);
+        }
+        opened.wait();
+        --running_and_most.lock()->first;
+        return 1;
+    });
+
+    std::vector<std::shared_ptr<std::atomic<int>>> answers;
+    for (std::size_t number = 0; number < calls; ++number) {
+        auto answered = answers.emplace_back(std::make_shared<std::atomic<int>>(0));
+        router.handle("slow", "{}", [answered](const Answer& answer) { *answered += answer == "1" ? 1 : 100; });
+    }
+    EXPECT_TRUE(eventually([&] { return running_and_most.copy().first == Router::most_running; }));
+
+    gate.set_value();
+    threads.join_all();
+    EXPECT_EQ(running_and_most.copy(), std::pair(std::size_t{0}, Router::most_running));
+    for (const auto& answered : answers) EXPECT_EQ(*answered, 1);
+}
+
 }  // namespace
 }  // namespace vendarilo::test
