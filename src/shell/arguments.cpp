@@ -5,6 +5,7 @@
 namespace vendarilo {
 
 Result<ArgumentReader> ArgumentReader::parse(std::string_view command, std::string_view json) {
+    if (json.size() > longest_text) return invalid(command, "args", fmt::format("longer than {} bytes", longest_text));
     auto payload = JsonDocument::parse(json);
     if (!payload) return invalid(command, "args", payload.error());
     return ArgumentReader(command, std::move(*payload));

@@ -38,6 +38,9 @@ constexpr std::tuple<Arguments...> takes(Arguments... arguments) {
 /// The arguments of one call. Its failures are the sentences that the page gets.
 class ArgumentReader {
 public:
+    /// Far beyond what any command takes; reading more would hold up the main thread, where the quick commands run.
+    static constexpr std::size_t longest_text = std::size_t{1024} * 1024;
+
     static Result<ArgumentReader> parse(std::string_view command, std::string_view json);
 
     /// The values in order, or the first fault. Ids are checked once all could be read.

@@ -1,9 +1,8 @@
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
-#include "base/run_program.hpp"
 #include "drive/actions.hpp"
-#include "host/tools.hpp"
 #include "shell/commands.hpp"
+#include "shell/computer_name.hpp"
 #include "shell/permissions.hpp"
 
 namespace vendarilo::commands {
@@ -43,26 +42,19 @@ struct LocationChoice {
     }
 };
 
-std::string computer_name(const App& app) {
-    const auto answer = run_program(tool_command(app, Tool::Scutil, {"--get", "ComputerName"}));
-    const auto printed = answer ? utf8_lossy(answer->output) : "";
-    const auto name = trim(printed);
-    return std::string(name.empty() ? "This computer" : name);
-}
-
 std::string mount_word(const MountState& state) {
     if (state.kind == MountState::Unmounted) return "unmounted";
     if (state.kind == MountState::Connecting) return "mounting";
     return state.kind == MountState::Mounted ? "mounted" : "error";
 }
 
-DesktopInfo desktop_info(Shell& shell) {
+DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
     auto& app = shell.app;
     const auto settings = load_settings(app);
     const auto drive = shell.drive.state();
     return {
         .version = app.config.version,
-        .computer_name = computer_name(app),
+        .computer_name = computer_name.get(),
         .mount = mount_word(drive),
         .mount_error = drive.error_message(),
         .location = settings.location,
@@ -92,7 +84,8 @@ Result<> set_crash_reports(Shell& shell, bool on) {
 
 void add_computer_commands(Shell& shell) {
     auto& router = shell.router;
-    router.sync("desktop_info", [&] { return desktop_info(shell); });
+    router.sync("desktop_info",
+                [&, name = std::make_shared<ComputerName>(shell.app)] { return desktop_info(shell, *name); });
     router.async("choose_location", [&] { return choose_location(shell.app); });
     router.sync("set_autostart", takes(arg::flag("on")), [&](bool on) { return set_autostart(shell.app, on); });
     router.sync("check_for_updates", [&] { shell.updater.check_now(); });

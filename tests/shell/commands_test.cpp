@@ -34,11 +34,16 @@ TEST_F(ShellCommands, DescribeAComputerThatWillNotTell) {
     EXPECT_EQ(info("hasToken"), true);
     EXPECT_EQ(info("computerName"), "This computer");
 
+    // The name is asked for again only once a minute has passed.
     put_file(home / ".stand-ins/computer-name", " Ann\xff\n");
+    clock.advance(59s);
+    EXPECT_EQ(info("computerName"), "This computer");
+    clock.advance(1s);
     EXPECT_EQ(info("computerName"), "Ann\uFFFD");
 
     app.config.tools_folder = home / "no-tools";
     app.launch.environment.erase("HOME");
+    clock.advance(60s);
     EXPECT_EQ(info("computerName"), "This computer");
     EXPECT_EQ(info("defaultLocation"), "/Vendarilo");
 }

@@ -45,6 +45,10 @@ TEST_F(Routing, ReadsArgumentsInOrderAndThenChecksIds) {
         {R"({"projectId": "", "choices": 1})", "That id is not valid."},
         {R"({"projectId": "p-1", "choices": 1, "choices": 2})",
          "invalid args `choices` for command `echo`: duplicate field `choices`"},
+        {R"({"projectId": "p-1", "choices": ")" + std::string(ArgumentReader::longest_text - 35, 'x') + R"("})",
+         R"(["p-1",")" + std::string(ArgumentReader::longest_text - 35, 'x') + R"(",null])"},
+        {R"({"projectId": "p-1", "choices": ")" + std::string(ArgumentReader::longest_text - 34, 'x') + R"("})",
+         "invalid args `args` for command `echo`: longer than 1048576 bytes"},
     };
     for (const auto& [arguments, answer] : cases) EXPECT_EQ(call("echo", arguments), answer) << arguments;
 
