@@ -213,6 +213,31 @@ TEST_F(Bridge, AnswersBadCallsWithASentence) {
     must(ann.page.invoke("desktop_info"));
 }
 
+TEST_F(Bridge, AnswersEveryCallAfterThePageHasRewrittenItsDocument) {
+    const auto answered = [&](const std::string& script) {
+        return must(ann.page.evaluate(fmt::format(R"(
+            const outcome = (async () => {{ {} }})();
+            await Promise.race([outcome, new Promise((resolve) => setTimeout(() => resolve("unanswered"), 5000))]))",
+                                                  script)));
+    };
+    start();
+    must(ann.page.evaluate(eavesdrop));
+
+    EXPECT_EQ(answered(R"(document.open(); document.write("<p>Written</p>"); document.close();
+        return (await __VENDARILO__.invoke("desktop_info")).hasToken)"),
+              true);
+    EXPECT_EQ(answered(R"(document.open();
+        const sentence = await __VENDARILO__.invoke("set_autostart").catch(String);
+        document.close();
+        return sentence)"),
+              "invalid args `on` for command `set_autostart`: command set_autostart missing required key on");
+
+    must(ann.page.evaluate(R"(window.told = 0; __VENDARILO__.listen("collab://live", () => ++told))"));
+    must(ann.page.evaluate(R"(document.open(); document.close(); 0)"));
+    cause_events();
+    EXPECT_TRUE(eventually([&] { return must(ann.page.evaluate("told")) != 0; }));
+}
+
 TEST_F(Bridge, GoesOnAfterACommandHasThrown) {
     ann.session.environment["LD_PRELOAD"] = THROWING_KEYRING;
     start();

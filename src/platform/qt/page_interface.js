@@ -6,13 +6,21 @@
   const handlers = new Map();
   let lastNumber = 0;
 
+  /** Calls that found no relay listening, which it will hear again once it listens. */
+  let unheard = [];
+
+  function send(detail) {
+    if (dispatchEvent(new CustomEvent("vendarilo:call", { detail, cancelable: true }))) unheard.push(detail);
+  }
+
   /** Resolves to the command's answer, or rejects with a sentence for the user. */
   function invoke(command, args) {
     return new Promise((resolve, reject) => {
       const number = ++lastNumber;
       const detail = JSON.stringify([number, command, JSON.stringify(args ?? {})]);
       calls.set(number, { resolve, reject });
-      dispatchEvent(new CustomEvent("vendarilo:call", { detail }));
+      attach();
+      send(detail);
     });
   }
 
@@ -32,7 +40,7 @@
     };
   }
 
-  addEventListener("vendarilo:message", ({ detail }) => {
+  function onMessage({ detail }) {
     const message = JSON.parse(detail);
     if ("handler" in message) return handlers.get(message.handler)?.(message.payload);
 
@@ -40,7 +48,22 @@
     calls.delete(message.call);
     if ("error" in message) call?.reject(message.error);
     else call?.resolve(message.value);
-  });
+  }
+
+  function onRelay() {
+    const waiting = unheard;
+    unheard = [];
+    waiting.forEach(send);
+  }
+
+  // `document.open()` removes every event listener of the window, and empties the document as it does. Adding a
+  // listener that is already there changes nothing.
+  function attach() {
+    addEventListener("vendarilo:message", onMessage);
+    addEventListener("vendarilo:relay", onRelay);
+  }
+  attach();
+  new MutationObserver(attach).observe(document, { childList: true });
 
   Object.defineProperty(window, "__VENDARILO__", { value: Object.freeze({ invoke, listen }) });
 })();

@@ -17,8 +17,20 @@
     });
   });
 
-  addEventListener("vendarilo:call", ({ detail }) => {
-    const [number, command, args] = JSON.parse(detail);
+  // Cancelling tells the page that the call has arrived.
+  function onCall(event) {
+    event.preventDefault();
+    const [number, command, args] = JSON.parse(event.detail);
     connected.then((bridge) => bridge.call(documentToken, address, number | 0, String(command), String(args)));
-  });
+  }
+
+  // `document.open()` removes every event listener of the window, and empties the document as it does.
+  function attach() {
+    addEventListener("vendarilo:call", onCall);
+  }
+  attach();
+  new MutationObserver(() => {
+    attach();
+    dispatchEvent(new CustomEvent("vendarilo:relay"));
+  }).observe(document, { childList: true });
 })();
