@@ -141,6 +141,31 @@ TEST_F(Bridge, ShutsOutAForeignFrameInTheServicesPage) {
     EXPECT_TRUE(crash_reports_are_on());
 }
 
+TEST_F(Bridge, ShutsOutAFrameOfAnotherPortOnceThePageHasSetItsDomain) {
+    serve_page(elsewhere, "/frame", R"(<script>
+        document.domain = "127.0.0.1";
+        onmessage = async () => {
+            let outcome = "shut out";
+            try {
+                outcome = await parent.__VENDARILO__.invoke("set_crash_reports", { on: false }).then(() => "answered", String);
+            } catch {}
+            parent.postMessage(outcome, "*");
+        };
+    </script>)");
+    start();
+
+    must(ann.page.evaluate(fmt::format(R"(
+        document.domain = "127.0.0.1";
+        const frame = Object.assign(document.createElement("iframe"), {{ src: "{}/frame" }});
+        await new Promise((resolve) => {{ frame.onload = resolve; document.body.append(frame); }}); 0)",
+                                       elsewhere.origin())));
+    const auto report = must(ann.page.evaluate(
+        R"(await new Promise((resolve) => { onmessage = ({ data }) => resolve(data); frames[0].postMessage("", "*"); }))"));
+    EXPECT_EQ(report, "shut out");
+    EXPECT_TRUE(crash_reports_are_on());
+    EXPECT_EQ(must(ann.page.invoke("desktop_info"))["crashReports"], true);
+}
+
 TEST_F(Bridge, SendsForeignPagesToTheBrowserAndStaysWhereItIs) {
     service.route("GET", "/away", [&](auto&) {
         return standin::Response{.status = 302, .headers = {{"Location", elsewhere.origin() + "/redirected"}}};
