@@ -235,6 +235,8 @@ TEST_F(Bridge, AnswersBadCallsWithASentence) {
         EXPECT_THAT(raw_call(arguments), StartsWith("invalid args `args` for command `save_device_token`: "))
             << arguments;
     }
+    EXPECT_EQ(raw_call(R"('"' + "y".repeat(100e6) + '"')"),
+              "invalid args `args` for command `save_device_token`: longer than 1048576 bytes");
     must(ann.page.invoke("desktop_info"));
 }
 

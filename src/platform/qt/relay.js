@@ -17,11 +17,16 @@
     });
   });
 
+  // The desktop side refuses arguments of more than 1 MiB. Cut beyond that, they still are too long, and the window
+  // is not held up while the whole of them crosses over.
+  const longestArguments = 1024 * 1024;
+
   // Cancelling tells the page that the call has arrived.
   function onCall(event) {
     event.preventDefault();
     const [number, command, args] = JSON.parse(event.detail);
-    connected.then((bridge) => bridge.call(documentToken, address, number | 0, String(command), String(args)));
+    const text = String(args).slice(0, longestArguments + 1);
+    connected.then((bridge) => bridge.call(documentToken, address, number | 0, String(command), text));
   }
 
   // `document.open()` removes every event listener of the window, and empties the document as it does.
