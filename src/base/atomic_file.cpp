@@ -1,5 +1,8 @@
 #include "base/atomic_file.hpp"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "base/files.hpp"
 
 namespace vendarilo {
@@ -24,6 +27,8 @@ Path tmp_beside(const Path& path) { return with_ending(path, ".tmp"); }
 Result<> write_atomic(const Path& path, std::string_view bytes) {
     TRY(ensure_parent(path));
     if (const auto written = files::write(tmp_beside(path), bytes); !written) {
+        // A part of the bytes may fill what little room is left on the disk.
+        std::ignore = files::remove(tmp_beside(path));
         return could_not_write(path, written.error());
     }
     return move_into_place(path);
@@ -31,7 +36,10 @@ Result<> write_atomic(const Path& path, std::string_view bytes) {
 
 Result<> copy_atomic(const Path& from, const Path& to) {
     TRY(ensure_parent(to));
-    if (const auto copied = files::copy(from, tmp_beside(to)); !copied) return could_not_copy(from, copied.error());
+    if (const auto copied = files::copy(from, tmp_beside(to)); !copied) {
+        std::ignore = files::remove(tmp_beside(to));
+        return could_not_copy(from, to, copied.error());
+    }
     return move_into_place(to);
 }
 
@@ -40,19 +48,36 @@ Result<> ensure_folder(const Path& folder) {
     return {};
 }
 
+bool is_disk_full(const IoError& error) { return error.code == ENOSPC || error.code == EDQUOT; }
+
+Path visible_folder_of(const Path& path) {
+    const auto hidden = [](const Path& part) { return part.native().starts_with('.') && part != "." && part != ".."; };
+    auto folder = path.parent_path();
+    while (std::ranges::any_of(folder, hidden)) folder = folder.parent_path();
+    return folder;
+}
+
 Failure<std::string> could_not_read(const Path& path, const IoError& error) {
     return fail("Could not read {}: {}", path_text(path), error.message);
 }
 
+Failure<std::string> disk_full(const Path& path) {
+    return fail("The disk that holds {} is full: free some space on it, then try again.",
+                path_text(visible_folder_of(path)));
+}
+
 Failure<std::string> could_not_write(const Path& path, const IoError& error) {
+    if (is_disk_full(error)) return disk_full(path);
     return fail("Could not write {}: {}", path_text(path), error.message);
 }
 
 Failure<std::string> could_not_create(const Path& folder, const IoError& error) {
+    if (is_disk_full(error)) return disk_full(folder);
     return fail("Could not create {}: {}", path_text(folder), error.message);
 }
 
-Failure<std::string> could_not_copy(const Path& from, const IoError& error) {
+Failure<std::string> could_not_copy(const Path& from, const Path& to, const IoError& error) {
+    if (is_disk_full(error)) return disk_full(to);
     return fail("Could not copy {}: {}", path_text(from), error.message);
 }
 

@@ -35,10 +35,21 @@ TEST(AtomicFile, AFailureNamesItsStepAndLeavesTheTargetAsItWas) {
     EXPECT_THAT(failure_of(copy_atomic(folder / "gone", set)), StartsWith("Could not copy "));
     EXPECT_THAT(failure_of(copy_atomic(folder / "full", set)), StartsWith("Could not copy "));
     EXPECT_THAT(files_below(folder.path()), ElementsAre("full/item", "set.als"));
+}
 
-    std::filesystem::create_symlink("/dev/full", tmp_beside(set));
-    EXPECT_EQ(failure_of(write_atomic(set, "new")), "Could not write " + set.native() + ": No space left on device");
-    EXPECT_EQ(content_of(set), "work");
+TEST(AtomicFile, AFullDiskNamesTheFolderAPersonKnowsAndLeavesNothingBeside) {
+    const TempFolder folder;
+    for (const auto& [target, named] : std::vector<std::pair<Path, Path>>{
+             {folder / "Song/Samples/pad.wav", folder / "Song/Samples"},
+             {folder / "Song/.vendarilo/drafts/1.als", folder / "Song"},
+         }) {
+        put_file(target, "work");
+        std::filesystem::create_symlink("/dev/full", tmp_beside(target));
+        EXPECT_EQ(failure_of(write_atomic(target, "new")),
+                  "The disk that holds " + named.native() + " is full: free some space on it, then try again.");
+        EXPECT_EQ(content_of(target), "work");
+        EXPECT_FALSE(std::filesystem::is_symlink(tmp_beside(target))) << target;
+    }
 }
 
 TEST(Files, APathWithAZeroByteNeverReachesItsFirstHalf) {

@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
+#include "base/scope_exit.hpp"
 #include "collab/drafts/set_notes.hpp"
 #include "collab/store/events.hpp"
 #include "collab/store/folder.hpp"
@@ -63,20 +64,20 @@ Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& /*held
     const auto stamp = transfer::stamp_of(set);
 
     auto item = new_item(collab.app);
+    // A draft is queued whole or not at all: a failure part-way, such as on a full disk, leaves none of its files.
+    ScopeExit remove_part_made([&] { remove_files(folder, item); });
     const auto packed = at(folder, item.packed);
     auto pack = TRY(collab.engine.pack(set, folder, packed, base_manifest_if_there(folder)));
     item.fp = TRY(collab.engine.fingerprint(packed)).set_fp;
     if (stamp) note_pack(folder, set, *stamp, item.fp);
-    if (item.fp == parent_fp) {
-        std::ignore = files::remove(packed);
-        return std::nullopt;
-    }
+    if (item.fp == parent_fp) return std::nullopt;
 
     TRY(write_manifest(collab, folder, at(folder, item.manifest), std::move(pack.manifest), stamp));
     const auto changes = TRY(collab.engine.diff(base_set_file(folder), packed));
     TRY(write_json(at(folder, item.diff), changes.answer));
     item.summary = changes.summary;
     item.created_at = iso(collab.app.clock.wall_time());
+    remove_part_made.dismiss();
     return item;
 }
 

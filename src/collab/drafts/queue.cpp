@@ -1,5 +1,6 @@
 #include "collab/drafts/queue.hpp"
 
+#include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "collab/store/folder.hpp"
 
@@ -21,11 +22,17 @@ Result<> update_queue(const HeldProject& held, const Path& folder, const std::fu
     return save_queue(held, folder, queue);
 }
 
+void remove_files(const Path& folder, const Item& item) {
+    for (const auto& file : {item.packed, item.manifest, item.diff}) std::ignore = files::remove(at(folder, file));
+}
+
 Result<> enqueue(const HeldProject& held, const Path& folder, const Item& item) {
-    return update_queue(held, folder, [&](Queue& queue) {
+    const auto queued = update_queue(held, folder, [&](Queue& queue) {
         queue.items.push_back(item);
         queue.stopped.reset();
     });
+    if (!queued) remove_files(folder, item);
+    return queued;
 }
 
 }  // namespace vendarilo::collab::drafts

@@ -69,7 +69,11 @@ Result<> save_queue(const HeldProject& held, const Path& folder, const Queue& qu
 /// Loads, changes and saves.
 Result<> update_queue(const HeldProject& held, const Path& folder, const std::function<void(Queue&)>& change);
 
-/// Adds the draft at the end and clears "stopped". It does not wake the worker.
+/// Removes the draft's files, as far as they exist.
+void remove_files(const Path& folder, const Item& item);
+
+/// Adds the draft at the end and clears "stopped". It does not wake the worker. A draft that cannot be queued loses
+/// its files, which nothing else would ever use or remove.
 Result<> enqueue(const HeldProject& held, const Path& folder, const Item& item);
 
 }  // namespace vendarilo::collab::drafts

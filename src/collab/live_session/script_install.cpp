@@ -95,7 +95,7 @@ Result<> copy_tree(const Path& from, const Path& to) {
         if (TRY(files::link_info(item)).kind == files::Kind::Folder) {
             TRY(copy_tree(item, to / item.filename()));
         } else if (const auto copied = files::copy(item, to / item.filename()); !copied) {
-            return could_not_copy(item, copied.error());
+            return could_not_copy(item, to / item.filename(), copied.error());
         }
     }
     return {};

@@ -18,9 +18,9 @@ constexpr auto progress_period = 250ms;
 /// The bytes received in tries that have not failed.
 using ByteCounter = std::atomic<std::uint64_t>;
 
-Result<> download_once(http::Client& storage, const Fetch& fetch, ByteCounter& counter) {
-    TRY(ensure_folder(fetch.dest.parent_path()));
-    auto side = TRY(SideFile::claim(fetch.dest));
+TryResult<> download_once(http::Client& storage, const Fetch& fetch, ByteCounter& counter) {
+    TRY(on_this_computer(ensure_folder(fetch.dest.parent_path())));
+    auto side = TRY(on_this_computer(SideFile::claim(fetch.dest)));
 
     std::uint64_t received = 0;
     ScopeExit uncount([&] { counter -= received; });
@@ -35,11 +35,13 @@ Result<> download_once(http::Client& storage, const Fetch& fetch, ByteCounter& c
         return written.has_value();
     });
 
-    TRY(written);
-    if (response && response->status >= 400) return fail("Storage refused the download ({}).", response->status);
-    if (!response || !response->complete) return fail(ApiError::offline());
-    if (hex(digest.finish()) != fetch.sha256) return fail("A file was damaged in transfer.");
-    TRY(side.move_into_place());
+    TRY(on_this_computer(std::move(written)));
+    if (response && response->status >= 400) {
+        return across_the_network(fail("Storage refused the download ({}).", response->status));
+    }
+    if (!response || !response->complete) return across_the_network(fail(ApiError::offline().message));
+    if (hex(digest.finish()) != fetch.sha256) return across_the_network(fail("A file was damaged in transfer."));
+    TRY(on_this_computer(side.move_into_place()));
     uncount.dismiss();
     return {};
 }

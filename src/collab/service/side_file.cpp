@@ -36,7 +36,7 @@ IoResult<File> open_alone(const Path& path) {
 
 Result<SideFile> SideFile::claim(const Path& dest) {
     auto file = open_alone(side_of(dest));
-    if (!file) return could_not_write(side_of(dest), file.error());
+    if (!file) return could_not_write(dest, file.error());
     return SideFile(dest, std::move(*file));
 }
 
@@ -45,12 +45,12 @@ SideFile::~SideFile() {
 }
 
 Result<> SideFile::append(std::string_view bytes) const {
-    if (const auto written = file_.write_all(bytes); !written) return could_not_write(side_of(dest_), written.error());
+    if (const auto written = file_.write_all(bytes); !written) return could_not_write(dest_, written.error());
     return {};
 }
 
 Result<> SideFile::move_into_place() {
-    if (const auto synced = file_.sync(); !synced) return could_not_write(side_of(dest_), synced.error());
+    if (const auto synced = file_.sync(); !synced) return could_not_write(dest_, synced.error());
     if (const auto moved = files::rename(side_of(dest_), dest_); !moved) return could_not_write(dest_, moved.error());
     file_ = File();
     return {};

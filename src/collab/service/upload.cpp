@@ -27,16 +27,16 @@ Json blob_list(std::span<const Upload> uploads) {
     return as_json(list);
 }
 
-Result<> put_once(http::Client& storage, const std::string& url, const Upload& upload) {
+TryResult<> put_once(http::Client& storage, const std::string& url, const Upload& upload) {
     const auto file = File::open(upload.path);
-    if (!file) return could_not_read(upload.path, file.error());
+    if (!file) return on_this_computer<void>(could_not_read(upload.path, file.error()));
 
     const auto response = storage.send({.method = "PUT",
                                         .url = url,
                                         .headers = {{"Content-Type", "application/octet-stream"}},
                                         .file_body = http::FileBody{&*file, upload.size}});
-    if (!response) return fail(ApiError::offline());
-    if (response->status >= 400) return fail("Storage refused the upload ({}).", response->status);
+    if (!response) return across_the_network(fail(ApiError::offline().message));
+    if (response->status >= 400) return across_the_network(fail("Storage refused the upload ({}).", response->status));
     return {};
 }
 

@@ -45,7 +45,7 @@ Path copy_path(const Path& folder, std::string_view id) { return before_merge_di
 Result<std::optional<std::string>> keep(App& app, const Path& folder, const Path& set, std::string_view why) {
     // The caller is about to replace the set, so a set that merely cannot be looked at must not pass for none.
     const auto found = files::info(set);
-    if (!found && !found.error().missing()) return could_not_copy(set, found.error());
+    if (!found && !found.error().missing()) return could_not_copy(set, before_merge_dir(folder), found.error());
     if (!found || found->kind != files::Kind::File) return std::nullopt;
 
     auto id = util::new_stamp(app);

@@ -8,6 +8,7 @@
 #include "collab/store/folder.hpp"
 #include "collab/store/registry.hpp"
 #include "tests/collab/support/studio.hpp"
+#include "tests/support/full_disk.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -130,6 +131,7 @@ TEST_F(Saves, AFailingEngineIsReportedAndTheNextSaveTriesAgain) {
                                                          "engine could not do this: ")))
             << command;
         EXPECT_THAT(ann.queue().items, IsEmpty());
+        EXPECT_THAT(files_below(drafts_dir(ann.folder())), IsEmpty()) << command;
     }
 
     must(ann.engine.fail_command("machine-check"));
@@ -139,6 +141,22 @@ TEST_F(Saves, AFailingEngineIsReportedAndTheNextSaveTriesAgain) {
 
     must(files::remove(ann.set_path()));
     EXPECT_EQ(failure_of(make_draft()), "Song.als is missing from the project folder.");
+}
+
+class SavesOnAFullDisk : public Saves {
+protected:
+    void SetUp() override { require_root(); }
+};
+
+TEST_F(SavesOnAFullDisk, SayWhereToMakeRoomAndLeaveNoPartOfADraft) {
+    const FullDisk disk(drafts_dir(ann.folder()));
+    ann.save("Bass", "D");
+
+    EXPECT_THAT(ann.errors(), ElementsAre("draft_failed: Could not keep this save as a draft. The set engine could not "
+                                          "do this: The disk that holds " +
+                                          ann.folder().native() + " is full: free some space on it, then try again."));
+    EXPECT_THAT(files_below(drafts_dir(ann.folder())), ElementsAre(FullDisk::filler));
+    EXPECT_THAT(ann.queue().items, IsEmpty());
 }
 
 TEST_F(Saves, LivesIdsGoOnlyWithTheSaveAndTheTracksTheyBelongTo) {

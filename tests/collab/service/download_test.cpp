@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "tests/collab/service/service_fixture.hpp"
+#include "tests/support/full_disk.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -89,6 +90,26 @@ TEST_F(Downloading, SaysWhatItCouldNotWrite) {
                 testing::StartsWith("Could not create " + (folder / "taken/file").native()));
     EXPECT_THAT(fails("taken"), testing::StartsWith("Could not write " + (folder / "taken: ").native()));
     EXPECT_THAT(files_below(folder), ElementsAre("taken/file"));
+}
+
+class DownloadingToAFullDisk : public Downloading {
+protected:
+    void SetUp() override { require_root(); }
+};
+
+TEST_F(DownloadingToAFullDisk, FailsAtOnceWithTheFolderAndWhatToDo) {
+    const FullDisk disk(folder);
+    for (const auto* const name : {"pad.wav", "Samples/pad.wav"}) {
+        const auto pad = stored(name, std::string(64'000, 'p'));
+        auto outcome = computer.in_background([&] { return download(pad); });
+        ASSERT_TRUE(eventually([&] {
+            return outcome.wait_for(0s) == std::future_status::ready || computer.clock.has_sleeper(2s);
+        })) << name;
+        ASSERT_EQ(outcome.wait_for(0s), std::future_status::ready) << name << " is tried again";
+        EXPECT_EQ(failure_of(outcome.get()), "The disk that holds " + pad.dest.parent_path().native() +
+                                                 " is full: free some space on it, then try again.");
+    }
+    EXPECT_THAT(files_below(folder), ElementsAre(FullDisk::filler));
 }
 
 TEST_F(Downloading, AStalledTryIsCountedWhileItLivesAndThenGivenUp) {
