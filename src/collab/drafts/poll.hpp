@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "collab/state/collab.hpp"
 
@@ -12,6 +13,9 @@ namespace vendarilo::collab::poll {
 using NoticeListener = std::function<void(const std::optional<std::string>& notice)>;
 
 inline constexpr Duration period = 30s;
+
+/// The notice after a pass in which the service left a project unanswered and no other notice was due.
+inline constexpr std::string_view unchecked_notice = "Shared projects could not be checked";
 
 /// Starts the thread that asks the service about each project on this computer and sends the page "collab://status".
 /// While nobody is signed in it does nothing.

@@ -8,6 +8,8 @@ namespace vendarilo::collab::poll {
 namespace {
 
 using namespace test;
+using standin::always;
+using standin::Fault;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -49,6 +51,16 @@ TEST_F(StatusPoll, TellsThePageOfANewVersionAndTheTrayWhileItsSetIsOpen) {
     EXPECT_EQ(tray.copy(), "(none)");
 }
 
+TEST_F(StatusPoll, ClaimsNothingForAPassThatTheServiceLeftUnanswered) {
+    service.inject(Fault::dropped(), {.pattern = "* */status", .times = always});
+    EXPECT_THAT(next_pass(), IsEmpty());
+    EXPECT_EQ(tray.copy(), unchecked_notice);
+
+    service.clear_faults();
+    EXPECT_THAT(next_pass(), SizeIs(1));
+    EXPECT_EQ(tray.copy(), "(none)");
+}
+
 TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
     const auto folder = ann.folder();
     must(register_project(ann.app, {"no-state", ann.home / "nowhere", false}));
@@ -56,13 +68,19 @@ TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
     must(register_project(ann.app, {project, folder, true}));
     seed_version(bob, song());
     EXPECT_THAT(next_pass(), SizeIs(1));
-    EXPECT_EQ(tray.copy(), notice);
+    EXPECT_EQ(tray.copy(), notice) << "a notice that is due outweighs the project left unanswered";
+
+    const auto elsewhere = ann.home / "Elsewhere/Song.als";
+    must(song().write(elsewhere));
+    must(ann.live.load(elsewhere));
+    EXPECT_THAT(next_pass(), SizeIs(1));
+    EXPECT_EQ(tray.copy(), unchecked_notice) << "the project unknown to the service is not known to be up to date";
 
     must(forget_sign_in(ann.app));
     service.clear_requests();
     EXPECT_THAT(next_pass(), IsEmpty());
     EXPECT_THAT(service.requests(), IsEmpty());
-    EXPECT_EQ(tray.copy(), notice);
+    EXPECT_EQ(tray.copy(), unchecked_notice);
 }
 
 }  // namespace
