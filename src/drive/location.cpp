@@ -43,6 +43,7 @@ bool SystemProbe::letter_in_use(char letter) const { return files::exists(ascii_
 std::string LocationError::user_message() const {
     if (kind == LetterInUse) return fmt::format("Drive letter {}: is in use. Choose another letter.", subject);
     if (kind == NotEmpty) return fmt::format("The folder {} is not empty. Choose an empty folder.", subject);
+    if (subject.empty()) return "Choose a location for the drive.";
     return fmt::format("{} is not a valid location.", subject);
 }
 

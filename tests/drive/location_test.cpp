@@ -24,7 +24,7 @@ TEST(DriveLocation, IsAnAbsoluteFolderThatIsMissingOrEmpty) {
         {"/", "/ is not a valid location."},
         {"~/Drive", "~/Drive is not a valid location."},
         {"X:", "X: is not a valid location."},
-        {" \t", " is not a valid location."}};
+        {" \t", "Choose a location for the drive."}};
     for (const auto& [location, expected] : cases) EXPECT_EQ(verdict(rclone::validate_location(location)), expected);
     EXPECT_THAT(files_below(home.path()), testing::ElementsAre("seen/.DS_Store", "used/.hidden"));
 }
@@ -38,7 +38,8 @@ TEST(DriveLocation, OrAFreeDriveLetter) {
         {" v: ", "accepted"},
         {"c:", "Drive letter C: is in use. Choose another letter."},
         {"v:\\", "v:\\ is not a valid location."},
-        {"1:", "1: is not a valid location."}};
+        {"1:", "1: is not a valid location."},
+        {" ", "Choose a location for the drive."}};
     for (const auto& [location, expected] : cases) {
         EXPECT_EQ(verdict(rclone::validate_location(rclone::LocationForm::DriveLetter, location, OnlyC())), expected);
     }
