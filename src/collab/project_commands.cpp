@@ -1,6 +1,7 @@
 #include "collab/project_commands.hpp"
 
 #include "collab/flows/share.hpp"
+#include "host/folders.hpp"
 
 namespace vendarilo::collab::commands {
 
@@ -11,7 +12,8 @@ Result<Json> collab_save_version(Collab& collab, const std::string& project_id, 
 }
 
 Result<Json> collab_choose_set(App& app) {
-    const auto chosen = app.dialogs.choose_file("Choose an Ableton Live set", {"Ableton Live set", "als"});
+    const auto chosen =
+        app.dialogs.choose_file("Choose an Ableton Live set", {"Ableton Live set", "als"}, chooser_start(app));
     if (!chosen) return Json();
     // The page hands the path back as text, which must name the same file.
     if (!is_utf8(chosen->native())) return fail("Something went wrong. Try again.");

@@ -35,9 +35,9 @@ public:
     /// True when the confirming button was pressed.
     virtual bool show_message(const MessageDialog& dialog) = 0;
 
-    /// Nothing when the user cancels.
-    virtual std::optional<Path> choose_folder(const std::string& title) = 0;
-    virtual std::optional<Path> choose_file(const std::string& title, const FileFilter& filter) = 0;
+    /// Nothing when the user cancels. A chooser opens in `start`.
+    virtual std::optional<Path> choose_folder(const std::string& title, const Path& start) = 0;
+    virtual std::optional<Path> choose_file(const std::string& title, const FileFilter& filter, const Path& start) = 0;
 };
 
 }  // namespace vendarilo

@@ -1,5 +1,7 @@
 #include "host/folders.hpp"
 
+#include "base/files.hpp"
+
 namespace vendarilo {
 namespace {
 
@@ -23,6 +25,12 @@ Path config_dir(const App& app) { return library_folder(app, "Application Suppor
 Path data_dir(const App& app) { return config_dir(app); }
 
 Path cache_dir(const App& app) { return library_folder(app, "Caches"); }
+
+Path chooser_start(const App& app) {
+    const auto home = home_dir(app);
+    if (!home) return temp_dir(app);
+    return files::is_folder(*home / "Music") ? *home / "Music" : *home;
+}
 
 Path temp_dir(const App& app) { return folder_in_variable(app, "TMPDIR").value_or("/tmp"); }
 

@@ -15,6 +15,10 @@ Path config_dir(const App& app);
 Path data_dir(const App& app);
 Path cache_dir(const App& app);
 
+/// Where a file or folder chooser opens: the Music folder, else the home folder, since the process's working folder
+/// means nothing to the person.
+Path chooser_start(const App& app);
+
 /// The system's temporary folder.
 Path temp_dir(const App& app);
 

@@ -1,6 +1,7 @@
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
 #include "drive/actions.hpp"
+#include "host/folders.hpp"
 #include "shell/commands.hpp"
 #include "shell/computer_name.hpp"
 #include "shell/permissions.hpp"
@@ -67,7 +68,9 @@ DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
     };
 }
 
-LocationChoice choose_location(App& app) { return {.path = app.dialogs.choose_folder("Choose an empty folder")}; }
+LocationChoice choose_location(App& app) {
+    return {.path = app.dialogs.choose_folder("Choose an empty folder", chooser_start(app))};
+}
 
 Result<> set_autostart(App& app, bool on) {
     if (!login_item::set_enabled(app, on)) return fail("Could not change the start-at-login setting.");

@@ -16,19 +16,22 @@ public:
 
     Guarded<std::vector<MessageDialog>> messages;
     Guarded<std::vector<std::string>> chooser_titles;
+    Guarded<std::vector<Path>> chooser_starts;
 
     bool show_message(const MessageDialog& dialog) override {
         messages.lock()->push_back(dialog);
         return confirms;
     }
 
-    std::optional<Path> choose_folder(const std::string& title) override {
+    std::optional<Path> choose_folder(const std::string& title, const Path& start) override {
         chooser_titles.lock()->push_back(title);
+        chooser_starts.lock()->push_back(start);
         return choice.copy();
     }
 
-    std::optional<Path> choose_file(const std::string& title, const FileFilter& /*filter*/) override {
-        return choose_folder(title);
+    std::optional<Path> choose_file(const std::string& title, const FileFilter& /*filter*/,
+                                    const Path& start) override {
+        return choose_folder(title, start);
     }
 };
 

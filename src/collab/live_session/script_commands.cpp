@@ -5,6 +5,7 @@
 #include "base/log.hpp"
 #include "collab/live_session/script_folders.hpp"
 #include "collab/store/util.hpp"
+#include "host/folders.hpp"
 
 namespace vendarilo::collab::commands {
 namespace {
@@ -40,8 +41,8 @@ install::ScriptStatus live_script_status(Collab& collab) {
 
 Result<Json> install_live_script(Collab& collab, const std::optional<std::string>& user_library, bool choose) {
     auto& app = collab.app;
-    const auto named =
-        choose ? app.dialogs.choose_folder("Choose your Ableton User Library") : std::optional<Path>(user_library);
+    const auto named = choose ? app.dialogs.choose_folder("Choose your Ableton User Library", chooser_start(app))
+                              : std::optional<Path>(user_library);
     if (choose && !named) return needs_folder();
     if (named) {
         TRY(check_user_library(*named));

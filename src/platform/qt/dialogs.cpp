@@ -42,18 +42,19 @@ bool QtDialogs::show_message(const MessageDialog& dialog) {
         prepare, [](const QMessageBox& box) { return box.buttonRole(box.clickedButton()) == QMessageBox::AcceptRole; });
 }
 
-std::optional<Path> QtDialogs::choose_folder(const std::string& title) {
-    return choose(title, QFileDialog::Directory, "");
+std::optional<Path> QtDialogs::choose_folder(const std::string& title, const Path& start) {
+    return choose(title, QFileDialog::Directory, "", start);
 }
 
-std::optional<Path> QtDialogs::choose_file(const std::string& title, const FileFilter& filter) {
-    return choose(title, QFileDialog::ExistingFile, fmt::format("{} (*.{})", filter.name, filter.extension));
+std::optional<Path> QtDialogs::choose_file(const std::string& title, const FileFilter& filter, const Path& start) {
+    return choose(title, QFileDialog::ExistingFile, fmt::format("{} (*.{})", filter.name, filter.extension), start);
 }
 
 std::optional<Path> QtDialogs::choose(const std::string& title, QFileDialog::FileMode mode,
-                                      const std::string& name_filter) {
+                                      const std::string& name_filter, const Path& start) {
     const auto prepare = [&](QFileDialog& chooser) {
         chooser.setWindowTitle(QString::fromStdString(title));
+        chooser.setDirectory(QFile::decodeName(QByteArray::fromStdString(start.native())));
         chooser.setFileMode(mode);
         chooser.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
         if (!name_filter.empty()) chooser.setNameFilter(QString::fromStdString(name_filter));

@@ -13,15 +13,16 @@ public:
     QtDialogs(EventLoop& loop, QtMainWindow& window) : loop_(loop), window_(window) {}
 
     bool show_message(const MessageDialog& dialog) override;
-    std::optional<Path> choose_folder(const std::string& title) override;
-    std::optional<Path> choose_file(const std::string& title, const FileFilter& filter) override;
+    std::optional<Path> choose_folder(const std::string& title, const Path& start) override;
+    std::optional<Path> choose_file(const std::string& title, const FileFilter& filter, const Path& start) override;
 
 private:
     /// Makes a dialog on the main thread, and reads its answer there once the user has closed it.
     template <class Dialog, class Answer>
     Answer ask(std::function<void(Dialog&)> prepare, std::function<Answer(const Dialog&)> read);
 
-    std::optional<Path> choose(const std::string& title, QFileDialog::FileMode mode, const std::string& name_filter);
+    std::optional<Path> choose(const std::string& title, QFileDialog::FileMode mode, const std::string& name_filter,
+                               const Path& start);
 
     EventLoop& loop_;
     QtMainWindow& window_;
