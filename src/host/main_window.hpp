@@ -25,11 +25,11 @@ struct PageCall {
 };
 
 /// The one window that shows the service's pages. For the main thread only; before `create`, nothing has an effect.
+/// It is made hidden, so that it can be fitted to the screen before anyone sees it.
 class MainWindow {
 public:
     struct Options {
         std::string address;
-        bool visible = true;
 
         /// Where the web view keeps its cookies and storage, and its cache.
         Path data_folder;

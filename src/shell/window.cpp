@@ -1,5 +1,7 @@
 #include "shell/window.hpp"
 
+#include <algorithm>
+
 #include "base/run_program.hpp"
 #include "base/url.hpp"
 #include "host/folders.hpp"
@@ -29,6 +31,23 @@ std::string current_path(const Shell& shell) {
     return address.substr(0, address.find('#')).substr(origin.size());
 }
 
+/// The configured size where the screen's work area holds it; else as much of the work area as the window can have, so
+/// that no part of it opens off screen.
+void fit_into_work_area(WindowFrame& frame) {
+    const auto screen = frame.current_screen();
+    if (!screen || screen->scale <= 0) return;
+    const auto points = [&](std::uint32_t pixels) { return static_cast<int>(pixels / screen->scale); };
+    const LogicalSize area{points(screen->work_area_size.width), points(screen->work_area_size.height)};
+    if (main_window_size.width <= area.width && main_window_size.height <= area.height) return;
+
+    const auto within = [&](LogicalSize size) {
+        return LogicalSize{std::min(size.width, area.width), std::min(size.height, area.height)};
+    };
+    std::ignore = frame.set_minimum_size(within(main_window_minimum_size));
+    std::ignore = frame.set_logical_size(within(main_window_size));
+    std::ignore = frame.set_outer_position(screen->work_area_position);
+}
+
 bool may_load(App& app, const std::string& address) {
     const auto decision = nav::decide(address, app.config.service_origin);
     if (decision == NavDecision::OpenInBrowser) open_in_browser(app, address);
@@ -42,10 +61,9 @@ std::string page_path::shared_project(std::string_view project_id) { return fmt:
 Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
     auto& app = shell.app;
     auto& window = shell.platform.main_window;
-    return window.create(
+    TRY(window.create(
         {
             .address = check_page(app, path),
-            .visible = visible,
             .data_folder = data_dir(app) / "web",
             .cache_folder = cache_dir(app) / "web",
         },
@@ -55,7 +73,10 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
             .close_requested = [&] { window.hide(); },
             .document_started = [&](const std::string& document) { shell.page.document_started(document); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
-        });
+        }));
+    fit_into_work_area(app.window_frame);
+    if (visible) window.bring_to_front();
+    return {};
 }
 
 void show_main(Shell& shell) {

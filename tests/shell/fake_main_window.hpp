@@ -25,7 +25,6 @@ public:
         if (refuses_creation) return fail("no window");
         if (throws_on_creation) throw std::runtime_error("a window that broke");
         handlers = std::move(given);
-        visible = options.visible;
         shown = options.address;
         return {};
     }

@@ -55,6 +55,33 @@ TEST(Setup, ChoosesTheFirstPageAndWhetherToShowIt) {
     }
 }
 
+TEST(Setup, FitsTheWindowIntoASmallScreenAndLeavesItAloneOnALargeOne) {
+    struct Case {
+        Screen screen;
+        PixelPosition position;
+        PixelSize size;
+        LogicalSize minimum_size;
+    };
+    const PixelPosition untouched_position{200, 100};
+    const PixelSize untouched_size{2560, 1600};
+    const std::vector<Case> cases{
+        {{2, {0, 50}, {2880, 1650}}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1280, 800}}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1366, 743}}, {0, 25}, {1280, 743}, main_window_minimum_size},
+        {{2, {100, 60}, {1600, 1000}}, {100, 60}, {1600, 1000}, {800, 500}},
+    };
+    for (const auto& [screen, position, size, minimum_size] : cases) {
+        ShellComputer computer;
+        computer.window_frame.screen = screen;
+        computer.start();
+
+        EXPECT_EQ(computer.window_frame.position, position) << screen.work_area_size.width;
+        EXPECT_EQ(computer.window_frame.size, size) << screen.work_area_size.width;
+        EXPECT_EQ(computer.window_frame.minimum_size, minimum_size) << screen.work_area_size.width;
+        EXPECT_TRUE(computer.window.visible);
+    }
+}
+
 TEST(Setup, MatchesTheLoginItemToTheSettingOnlyWhenSignedIn) {
     for (const auto account : {Account::None, Account::Stored, Account::Unreadable}) {
         for (const bool wanted : {false, true}) {

@@ -108,7 +108,6 @@ QtMainWindow::~QtMainWindow() = default;
 Result<> QtMainWindow::create(const Options& options, Handlers handlers) {
     parts_ = std::make_unique<Parts>(options, std::move(handlers));
     load(options.address);
-    if (options.visible) bring_to_front();
     return {};
 }
 
