@@ -46,6 +46,9 @@ public:
         /// The window is never closed.
         std::function<void()> close_requested;
 
+        /// The top document could not be fetched, since its server could not be reached or refused the connection.
+        std::function<void(const std::string& address)> unreachable;
+
         /// A new top document has taken the place of the one before. It comes before any of its calls.
         std::function<void(const std::string& document)> document_started;
 

@@ -23,12 +23,22 @@ void go_through_check(Shell& shell, std::string_view path) {
     shell.platform.main_window.load(check_page(shell.app, path));
 }
 
-/// With its query and without its fragment.
-std::string current_path(const Shell& shell) {
-    const auto& origin = shell.app.config.service_origin;
-    const auto address = shell.platform.main_window.address();
-    if (!address.starts_with(origin + "/")) return std::string(page_path::home);
+/// The path of a page of the service, with its query and without its fragment.
+std::optional<std::string> service_path(const App& app, const std::string& address) {
+    const auto& origin = app.config.service_origin;
+    if (!address.starts_with(origin + "/")) return std::nullopt;
     return address.substr(0, address.find('#')).substr(origin.size());
+}
+
+std::string current_path(const Shell& shell) {
+    return service_path(shell.app, shell.platform.main_window.address()).value_or(std::string(page_path::home));
+}
+
+/// The check page offers to try again, where the web view would show its own error page.
+void check_unreachable(Shell& shell, const std::string& address) {
+    if (const auto path = service_path(shell.app, address)) {
+        shell.platform.loop.post([&shell, path = *path] { go_through_check(shell, path); });
+    }
 }
 
 /// The configured size where the screen's work area holds it; else as much of the work area as the window can have, so
@@ -71,6 +81,7 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
             .may_load = [&](const std::string& address) { return may_load(app, address); },
             .new_window_requested = [&](const std::string& address) { open_in_browser(app, address); },
             .close_requested = [&] { window.hide(); },
+            .unreachable = [&](const std::string& address) { check_unreachable(shell, address); },
             .document_started = [&](const std::string& document) { shell.page.document_started(document); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
         }));

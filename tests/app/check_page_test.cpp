@@ -35,6 +35,20 @@ TEST_F(CheckPage, OffersRetryUntilTheServiceAnswers) {
     ann.page.await(R"(location.pathname === "/desktop/setup")");
 }
 
+TEST_F(CheckPage, TakesTheServicePageThatCouldNotBeReachedAndOffersRetry) {
+    ann.start();
+    ann.page.await_path("/desktop/setup");
+
+    service.stop();
+    must(ann.page.evaluate(R"(void (location.href = "/app/settings/desktop?tab=drive"))"));
+    ann.page.await(offers_retry);
+    EXPECT_EQ(ann.page.text(), offline_text);
+
+    service.start();
+    ann.page.click("#retry");
+    ann.page.await(R"(location.pathname + location.search === "/app/settings/desktop?tab=drive")");
+}
+
 TEST_F(CheckPage, RunsAndStylesNothingButItsOwn) {
     service.stop();
     ann.start();

@@ -190,6 +190,19 @@ TEST_F(Running, ReopensTheServicesPageWithItsQueryOrElseTheHomePage) {
     }
 }
 
+TEST_F(Running, SendsAServicePageThatCouldNotBeReachedThroughTheCheckPage) {
+    start();
+    const auto origin = app.config.service_origin;
+    for (const auto& [address, next] : std::vector<std::pair<std::string, std::string>>{
+             {origin + "/app/x?a=b#top", "/app/x?a=b"},
+             {"https://elsewhere.example/app", "(not on the check page)"},
+         }) {
+        window.load("about:blank");
+        window.handlers.unreachable(address);
+        EXPECT_EQ(next_page(), next) << address;
+    }
+}
+
 TEST_F(Running, StartsNothingBesideAnotherInstance) {
     instance.outcome = Instance::Claim::HandedOver;
     must(run_to_end(shell));

@@ -3,10 +3,13 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 
 #include "host/config.hpp"
 #include "host/window_frame.hpp"
@@ -18,6 +21,22 @@ namespace vendarilo {
 namespace {
 
 std::string text_of(const QUrl& url) { return url.toEncoded().toStdString(); }
+
+/// The network's own errors, which Qt files with its internal ones: a connection that timed out or was found closed,
+/// and a network that changed under the load.
+constexpr std::array network_errors_of_the_system = {-7, -15, -21};
+
+/// Not a page that the server sent back, an error status included, nor a load that gave way to another.
+bool is_unreachable(const QWebEngineLoadingInfo& loading) {
+    switch (loading.errorDomain()) {
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        case QWebEngineLoadingInfo::DnsErrorDomain: return true;
+        case QWebEngineLoadingInfo::InternalErrorDomain:
+            return std::ranges::find(network_errors_of_the_system, loading.errorCode()) !=
+                   network_errors_of_the_system.end();
+        default: return false;
+    }
+}
 
 /// Named, since Qt stores nothing of a profile without a name.
 class StoredProfile final : public QWebEngineProfile {
@@ -35,6 +54,12 @@ public:
         : QWebEnginePage(&profile), handlers_(handlers) {
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         inject(*this, QWebEngineScript::ApplicationWorld, {":/scripts/about_guard.js"});
+
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+            if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus && is_unreachable(loading)) {
+                handlers_.unreachable(text_of(loading.url()));
+            }
+        });
 
         // A request that is not given a page to open in comes to nothing.
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](const QWebEngineNewWindowRequest& request) {
