@@ -27,6 +27,11 @@ int main(int count, char** arguments) try {
     service.add_account("ann@example.com", "dev_ann");
     service.add_account("bob@example.com", "dev_bob");
     standin::add_rehearsal_routes(service, process_environment()["HOME"]);
+    // A release older than any build, so that a check for updates finds the application up to date.
+    service.route("GET", "/desktop/latest.json", [&service](auto&) {
+        return standin::json_response(
+            {{"version", "0.0.1"}, {"url", service.origin() + "/package"}, {"signature", ""}});
+    });
     if (count > 2) standin::Drive(service, arguments[2]).put("Inbox/Read me.txt", "This is the stand-in drive.\n");
     fmt::print("{}\n", service.origin());
     std::fflush(stdout);
