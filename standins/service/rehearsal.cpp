@@ -1,5 +1,7 @@
 #include "standins/service/rehearsal.hpp"
 
+#include <algorithm>
+
 #include "base/json_record.hpp"
 #include "base/line_reader.hpp"
 #include "base/socket.hpp"
@@ -50,6 +52,17 @@ Result<> share_as_bob(Service& service, const Request& request) {
     return {};
 }
 
+/// A second person may then open the project, from a second application signed in as them.
+Result<> let_in(Service& service, const Request& request) {
+    const auto email = text_of(member(request.json(), "email")).value_or("");
+    if (email.empty() || email.find('@') == std::string::npos) return fail("Give the address of the person to let in.");
+    const auto& id = request.placeholders.at("project");
+    const auto ids = service.project_ids();
+    if (std::ranges::find(ids, id) == ids.end()) return fail("This project does not exist.");
+    service.add_member(id, email, Role::Editor);
+    return {};
+}
+
 Response response_to(const Result<>& outcome) {
     return outcome ? json_response(Json::object()) : refusal(400, "rehearsal", outcome.error());
 }
@@ -61,6 +74,8 @@ void add_rehearsal_routes(Service& service, const Path& home) {
                   [home](Request& request) { return response_to(save_in_live(home, request)); });
     service.route("POST", "/rehearsal/{project}/share",
                   [&service](Request& request) { return response_to(share_as_bob(service, request)); });
+    service.route("POST", "/rehearsal/{project}/members",
+                  [&service](Request& request) { return response_to(let_in(service, request)); });
 }
 
 }  // namespace vendarilo::standin

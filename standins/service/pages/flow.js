@@ -55,5 +55,30 @@ function showProgress({ step, done, total, bytesDone, bytesTotal }) {
   show([total ? `${STEPS[step]}: ${done} of ${total}` : `${STEPS[step]}…`, element("progress", max ? { max, value } : {})]);
 }
 
-attempt(() => listen("collab://progress", showProgress));
-attempt(() => listen("collab://error", ({ message }) => (byId("problem").textContent = message)));
+/** The background error on show, and the project it is about. */
+let erring = { projectId: undefined, text: "" };
+
+/** A sentence from work in the background, with the name of the project it is about. */
+async function showBackgroundError({ projectId, message }) {
+  const projects = projectId ? await ask("/desktop/projects").catch(() => []) : [];
+  const name = projects.find(({ id }) => id === projectId)?.name;
+  const text = name ? `${name}: ${message}` : message;
+  byId("problem").textContent = text;
+  erring = { projectId, text };
+}
+
+/** Once later work of the project went well, its error is of the past; a sentence shown since then stays. */
+export function clearBackgroundError(projectId) {
+  if (!projectId || erring.projectId !== projectId || byId("problem").textContent !== erring.text) return;
+  byId("problem").textContent = "";
+  erring = { projectId: undefined, text: "" };
+}
+
+function followProgress(progress) {
+  const { projectId, done, total } = progress;
+  if (total && done === total) clearBackgroundError(projectId);
+  showProgress(progress);
+}
+
+attempt(() => listen("collab://progress", followProgress));
+attempt(() => listen("collab://error", showBackgroundError));

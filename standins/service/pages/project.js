@@ -1,6 +1,6 @@
 import { showConsole, showEvents } from "./console.js";
 import { attempt, byId, invoke, listen } from "./desktop.js";
-import { ask, button, element, row, run } from "./flow.js";
+import { ask, button, clearBackgroundError, element, row, run } from "./flow.js";
 
 const projectId = location.pathname.split("/").pop();
 const call = (command, args = {}) => invoke(command, { projectId, ...args });
@@ -86,6 +86,12 @@ function tellOfMerge(answer) {
 
 const rehearse = (path) => ask(`/rehearsal/${path}`, { track: byId("track").value, notes: byId("notes").value });
 
+async function letIn() {
+  const email = byId("guest").value.trim();
+  await ask(`/rehearsal/${projectId}/members`, { email });
+  return [`${email} may now open this project and work on it.`];
+}
+
 const flows = {
   open: () => open(false),
   "open-my-set": () => call("collab_open_my_set").then(() => ["Opened in Live."]),
@@ -95,12 +101,26 @@ const flows = {
   undo: () => call("collab_undo_merge").then(() => ["Back at the set from before the merge."]),
   save: () => rehearse("save").then(() => ["Live has saved the set."]),
   "bob-shares": () => rehearse(`${projectId}/share`).then(() => ["Bob has shared a version."]),
+  "let-in": letIn,
 };
 for (const [id, flow] of Object.entries(flows)) byId(id).onclick = () => run(flow);
 byId("panel").onclick = ({ target }) => attempt(() => invoke("set_panel_mode", { on: target.checked }));
 
+// A save in Live is packed a moment later, and its draft uploaded after that: each is told by an event of its own.
+let savedAt;
+function followLive(live) {
+  if (live.savedAt !== savedAt && savedAt !== undefined) clearBackgroundError(projectId);
+  savedAt = live.savedAt;
+  return refresh();
+}
+const followProgress = ({ projectId: about, done, total }) => about === projectId && total && done === total && refresh();
+const followError = ({ projectId: about }) => about === projectId && refresh();
+
 // Not through `attempt`, which would clear the sentence of a flow that has just failed.
 addEventListener("flow-ended", refresh);
-attempt(() => Promise.all([refresh(), listen("collab://status", refresh), listen("collab://live", refresh)]));
+attempt(() => Promise.all([
+  refresh(), listen("collab://status", refresh), listen("collab://live", followLive),
+  listen("collab://progress", followProgress), listen("collab://error", followError),
+]));
 showConsole(byId("console"), { projectId });
 showEvents(byId("events"));
