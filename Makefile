@@ -10,7 +10,7 @@ build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --parallel $(JOBS) $(if $(ONLY),--target $(ONLY)_tests)
 
 # Opens the application on the stand-in service, with a home folder and a keyring that are thrown away.
-# Without a display, it plays the tour instead.
+# Without a display, it plays the tour instead. make run JOIN=<origin> opens a second person's on that run's service.
 ifeq ($(DISPLAY),)
 run: tour
 else
