@@ -28,13 +28,11 @@ std::optional<std::string> report_all(Collab& collab, const Api& api) {
     const auto open_set = collab.live.set_path();
     std::optional<std::string> notice;
     bool unanswered = false;
-    for (const auto& entry : load_registry(collab.app)) {
-        const auto state = load_state(entry.folder);
-        if (!state) continue;
-        const auto behind = report_status(api, entry.project_id, *state);
+    for (const auto& [entry, state] : registered_copies(collab.app)) {
+        const auto behind = report_status(api, entry.project_id, state);
         unanswered = unanswered || !behind;
         if (behind.value_or(false) && !notice && open_set && util::path_within(entry.folder, *open_set)) {
-            notice = fmt::format("New version in {}: Get changes in the panel.", state->project_name);
+            notice = fmt::format("New version in {}: Get changes in the panel.", state.project_name);
         }
     }
     if (!notice && unanswered) return std::string(unchecked_notice);

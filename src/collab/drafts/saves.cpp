@@ -14,7 +14,7 @@ namespace {
 
 std::optional<LocalCopy> writable_copy_holding(App& app, const Path& set) {
     auto copy = find_project_for_set(set);
-    if (!copy || copy->state.listens_only() || !is_registered(app, copy->folder)) return std::nullopt;
+    if (!copy || copy->state.listens_only() || !is_registered(app, *copy)) return std::nullopt;
     return copy;
 }
 

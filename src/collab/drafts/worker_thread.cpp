@@ -25,7 +25,8 @@ public:
     Instant pass() {
         auto first_retry = Instant::max();
         if (const auto api = Api::from_sign_in(collab_.app)) {
-            for (const auto& entry : load_registry(collab_.app)) {
+            for (const auto& copy : registered_copies(collab_.app)) {
+                const auto& entry = copy.entry;
                 if (entry.read_only || load_queue(entry.folder).items.empty()) continue;
                 if (clock_.now() >= retry_time(entry).value_or(Instant::min())) visit(*api, entry);
                 first_retry = std::min(first_retry, retry_time(entry).value_or(Instant::max()));

@@ -7,6 +7,16 @@
 #include "host/folders.hpp"
 
 namespace vendarilo::collab {
+namespace {
+
+/// The entry's state, while its folder holds the entry's project.
+std::optional<State> state_of(const Entry& entry) {
+    auto state = load_state(entry.folder);
+    if (!state || state->project_id != entry.project_id) return std::nullopt;
+    return std::move(*state);
+}
+
+}  // namespace
 
 Path registry(const App& app) { return data_dir(app) / "collab" / "projects.json"; }
 
@@ -15,17 +25,27 @@ std::vector<Entry> load_registry(App& app) {
     return read_json_or_default<std::vector<Entry>>(registry(app));
 }
 
+std::vector<RegisteredCopy> registered_copies(App& app) {
+    std::vector<RegisteredCopy> copies;
+    for (auto& entry : load_registry(app)) {
+        if (auto state = state_of(entry)) copies.push_back({std::move(entry), std::move(*state)});
+    }
+    return copies;
+}
+
 Result<> register_project(App& app, const Entry& entry) {
     const std::scoped_lock lock(app.REGISTRY_LOCK);
     auto entries = TRY(read_json_to_change<std::vector<Entry>>(registry(app)));
-    std::erase_if(entries, [&](const Entry& listed) { return listed.project_id == entry.project_id; });
+    std::erase_if(entries, [&](const Entry& listed) {
+        return listed.project_id == entry.project_id || util::same_path(listed.folder, entry.folder);
+    });
     entries.push_back(entry);
     return write_json(registry(app), entries);
 }
 
-bool is_registered(App& app, const Path& folder) {
-    return std::ranges::any_of(load_registry(app),
-                               [&](const Entry& entry) { return util::same_path(entry.folder, folder); });
+bool is_registered(App& app, const LocalCopy& copy) {
+    const auto found = find(app, copy.state.project_id);
+    return found && util::same_path(found->folder, copy.folder);
 }
 
 std::optional<LocalCopy> find(App& app, std::string_view project_id) {
@@ -33,8 +53,8 @@ std::optional<LocalCopy> find(App& app, std::string_view project_id) {
     const auto entry = std::ranges::find(entries, project_id, &Entry::project_id);
     if (entry == entries.end()) return std::nullopt;
 
-    auto state = load_state(entry->folder);
-    if (!state || state->project_id != project_id) return std::nullopt;
+    auto state = state_of(*entry);
+    if (!state) return std::nullopt;
     return LocalCopy{entry->folder, std::move(*state)};
 }
 

@@ -61,6 +61,18 @@ TEST_F(StatusPoll, ClaimsNothingForAPassThatTheServiceLeftUnanswered) {
     EXPECT_EQ(tray.copy(), "(none)");
 }
 
+TEST_F(StatusPoll, AFolderThatAnotherProjectTookSpeaksOnlyForThatProject) {
+    const auto earlier = service.add_project(ann.email, "Demo");
+    for (int number = 0; number < 2; ++number) service.add_version(earlier, ann.email, {.set = song().text()});
+    ann.list_earlier_project_here(earlier);
+
+    const auto passed = next_pass();
+    ASSERT_THAT(passed, SizeIs(1));
+    EXPECT_EQ(member(passed.at(0), "projectId"), project);
+    EXPECT_EQ(member(passed.at(0), "behind"), false);
+    EXPECT_EQ(tray.copy(), "(none)");
+}
+
 TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
     const auto folder = ann.folder();
     must(register_project(ann.app, {"no-state", ann.home / "nowhere", false}));

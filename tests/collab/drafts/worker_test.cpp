@@ -92,6 +92,23 @@ TEST_F(DraftsWorker, ARefusalIsToldOnceAndDoesNotTaintTheDraftsBehindIt) {
     EXPECT_THAT(ann.errors(), SizeIs(1));
 }
 
+TEST_F(DraftsWorker, AFolderThatAnotherProjectTookIsFlushedOnlyAsThatProject) {
+    ann.list_earlier_project_here(service.add_project(ann.email, "Demo"));
+    ann.live.edit([](auto& set) { set.creator = "Ableton Live 11.3.2"; });
+    ann.save("Bass", "D");
+    service.inject(Fault::status(503));
+    service.clear_requests();
+
+    start_worker(ann.collab);
+    ann.clock.await_sleeper(5s);
+    EXPECT_THAT(service.requests(), SizeIs(1)) << "one pass visits the folder once";
+    ann.clock.elapse(5s);
+    ann.clock.await_sleeper(600s);
+    const auto refused = ann.page.received("collab://error");
+    ASSERT_THAT(refused, SizeIs(1));
+    EXPECT_EQ(member(refused.at(0), "projectId"), project);
+}
+
 TEST_F(DraftsWorker, LeavesTheQueueAloneWhileSignedOutOrReadOnly) {
     ann.save("Bass", "D");
     must(forget_sign_in(ann.app));

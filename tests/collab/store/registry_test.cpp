@@ -1,5 +1,7 @@
 #include "collab/store/registry.hpp"
 
+#include "base/json_file.hpp"
+
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::test {
@@ -21,8 +23,29 @@ TEST_F(Registry, RegisteringAgainReplacesTheEntryAndMovesItLast) {
     for (const auto& entry : {first, second, moved}) must(register_project(app, entry));
 
     EXPECT_THAT(load_registry(app), ElementsAre(second, moved));
-    EXPECT_TRUE(is_registered(app, computer.home / "Elsewhere/"));
-    EXPECT_FALSE(is_registered(app, first.folder));
+}
+
+TEST_F(Registry, AnEntryStandsForACopyOnlyWhileItsFolderHoldsItsProject) {
+    const Entry deleted{"p3", computer.home / "Gone"};
+    const Entry taken_over{"p0", first.folder};
+    must(write_json(registry(app), std::vector{taken_over, first, second, deleted}));
+    must(save_state(first.folder, {.project_id = "p1"}));
+    must(save_state(second.folder, {.project_id = "p2"}));
+
+    std::vector<std::string> standing;
+    for (const auto& copy : registered_copies(app)) standing.push_back(copy.state.project_id);
+    EXPECT_THAT(standing, ElementsAre("p1", "p2"));
+    EXPECT_FALSE(find(app, "p0"));
+    EXPECT_TRUE(is_registered(app, {computer.home / "One/", {.project_id = "p1"}}));
+    EXPECT_FALSE(is_registered(app, {first.folder, {.project_id = "p2"}}));
+    EXPECT_FALSE(is_registered(app, {computer.home / "Copy of One", {.project_id = "p1"}}));
+}
+
+TEST_F(Registry, AProjectRegisteredInAFolderDropsTheEntriesThatNamedItBefore) {
+    const Entry deleted{"p3", computer.home / "Gone"};
+    must(write_json(registry(app), std::vector{Entry{"p0", computer.home / "One/"}, deleted}));
+    must(register_project(app, first));
+    EXPECT_THAT(load_registry(app), ElementsAre(deleted, first));
 }
 
 TEST_F(Registry, FindsAProjectOnlyWhileItsFolderStillHoldsIt) {
@@ -49,7 +72,7 @@ TEST_F(Registry, ADamagedFileIsReplacedButAnUnreadableOneNever) {
 TEST_F(Registry, ProjectsRegisteredAtOnceAreAllKept) {
     const auto register_many = [&](std::string_view prefix) {
         for (int number = 0; number < 30; ++number)
-            must(register_project(app, {fmt::format("{}{}", prefix, number), "/x"}));
+            must(register_project(app, {fmt::format("{}{}", prefix, number), fmt::format("/x/{}{}", prefix, number)}));
     };
     auto other = computer.in_background([&] { register_many("a"); });
     register_many("b");

@@ -82,6 +82,12 @@ void Musician::receive_copy() {
     must(live.load(copy / head.set_name));
 }
 
+void Musician::list_earlier_project_here(const std::string& project_id) {
+    auto entries = collab::load_registry(app);
+    entries.insert(entries.begin(), {project_id, folder(), false});
+    must(write_json(collab::registry(app), entries));
+}
+
 void Musician::save(std::source_location where) {
     const int before = saves_reported_;
     must(live.save(), where);

@@ -60,6 +60,10 @@ public:
         return skipping_waits(10s, std::move(flow));
     }
 
+    /// Lists another project first, at the folder of this copy: what a registry kept from before the folder was
+    /// deleted and another project of the same name took it.
+    void list_earlier_project_here(const std::string& project_id);
+
     /// Quits the application and starts it again a minute later. Live stays as it is, and connects again.
     void restart(std::source_location where = std::source_location::current());
 
