@@ -76,6 +76,17 @@ std::string_view first_characters(std::string_view text, std::size_t count) {
     return text.substr(0, text.size() - rest.size());
 }
 
+std::string_view first_bytes(std::string_view text, std::size_t count) {
+    auto rest = text;
+    while (!rest.empty()) {
+        auto after = rest;
+        take_lossy(after);
+        if (text.size() - after.size() > count) break;
+        rest = after;
+    }
+    return text.substr(0, text.size() - rest.size());
+}
+
 bool is_white_space(char32_t character) { return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0; }
 
 bool is_alphanumeric(char32_t character) {

@@ -21,6 +21,9 @@ std::string from_code_points(std::u32string_view characters);
 /// The first `count` Unicode characters, or the whole text when it has fewer.
 std::string_view first_characters(std::string_view text, std::size_t count);
 
+/// The longest start of at most `count` bytes that ends between two characters.
+std::string_view first_bytes(std::string_view text, std::size_t count);
+
 /// Unicode's White_Space property.
 bool is_white_space(char32_t character);
 

@@ -58,7 +58,7 @@ Result<> settle_copy(App& app, const LocalCopy& copy, const engine::Manifest& ma
 Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name, NewFolder claimed,
                        bool confirm) {
     const auto& folder = claimed.path();
-    const auto set_name = safe_name(name) + ".als";
+    const auto set_name = safe_name(name, ".als");
     const auto manifest = named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
     const auto missing = as_json(manifest.missing);
     if (!missing.empty() && !confirm) return Json{{"projectId", nullptr}, {"missing", missing}};

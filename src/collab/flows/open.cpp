@@ -7,6 +7,7 @@
 #include "collab/flows/new_folder.hpp"
 #include "collab/flows/readiness.hpp"
 #include "collab/flows/requests.hpp"
+#include "collab/flows/version_folder.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/registry.hpp"
 
@@ -65,14 +66,6 @@ Result<Json> open_new_copy(Collab& collab, const std::string& project_id, bool c
     return answer;
 }
 
-/// A long name is shortened here. Cut by `safe_name`, it would lose its number, and every version would be written
-/// over the others and over a listener's copy of the project.
-Path version_folder(const App& app, std::string_view project_name, std::int64_t number) {
-    const auto numbered = [&](std::string_view name) { return fmt::format("{} (v{})", name, number); };
-    return read_only_root(app) /
-           safe_name(numbered(first_characters(project_name, longest_name - numbered("").size())));
-}
-
 }  // namespace
 
 Result<Json> open(Collab& collab, const std::string& project_id, bool confirm) {
@@ -90,8 +83,7 @@ Result<Json> open_version(Collab& collab, const std::string& project_id, const s
     const auto name = TRY(status(api, project_id)).name;
     const auto version = TRY(download_links(api, project_id, version_id));
 
-    const auto folder = version_folder(collab.app, name, *number);
-    TRY(ensure_folder(folder));
+    const auto folder = TRY(version_folder(collab.app, project_id, name, *number));
     transfer::HashCache cache(folder / ".hashes.json");
     TRY(fetch_into(collab.app, project_id, folder, cache, version.files, {ExistingFiles::Replace}));
 

@@ -20,7 +20,12 @@ Result<bool> has_mark(const MergeFolder& merge, std::string_view name) {
 }  // namespace
 
 std::string preview_name(const State& state, std::string_view author) {
-    return fmt::format("{} (review - {}).als", safe_name(set_stem(state.project_set_name())), safe_name(author));
+    const auto ending = [](std::string_view author) { return fmt::format(" (review - {}).als", author); };
+    // The author's name may take half of the room, and the set's the rest.
+    const auto author_name = safe_name(author);
+    const auto author_part = first_bytes(author_name, (longest_name_bytes - ending("").size()) / 2);
+    const auto set_name = safe_name(set_stem(state.project_set_name()));
+    return fmt::format("{}{}", start_within_bytes(set_name, ending(author_part)), ending(author_part));
 }
 
 Result<Preview> Preview::of(const MergeFolder& merge, const Plan& plan) {

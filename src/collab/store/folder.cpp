@@ -64,21 +64,33 @@ Result<Path> manifest_path(const Path& folder, std::string_view relative) {
     return at(folder, relative);
 }
 
-std::string safe_name(std::string_view name) {
+std::string safe_name(std::string_view name, std::string_view ending) {
     auto characters = code_points(name);
     std::ranges::replace_if(characters, is_reserved_character, U'-');
     characters.erase(characters.begin(), std::ranges::find_if_not(characters, is_padding));
     characters.resize(std::min(characters.size(), longest_name));
+    // The mark of a device name is one byte more.
+    const auto room = longest_name_bytes - ending.size() - (is_device_name(from_code_points(characters)) ? 1 : 0);
+    while (from_code_points(characters).size() > room) characters.pop_back();
     while (!characters.empty() && is_padding(characters.back())) characters.pop_back();
-    if (characters.empty()) return "Project";
+    if (characters.empty()) return fmt::format("Project{}", ending);
 
     const auto safe = from_code_points(characters);
-    return is_device_name(safe) ? safe + "-" : safe;
+    return fmt::format("{}{}{}", safe, is_device_name(safe) ? "-" : "", ending);
 }
 
 std::string safe_set_name(std::string_view name, std::string_view fallback) {
     if (name.ends_with(set_ending) || name.ends_with(".ALS")) name.remove_suffix(set_ending.size());
-    return safe_name(trim(name).empty() ? fallback : name).append(set_ending);
+    return safe_name(trim(name).empty() ? fallback : name, set_ending);
+}
+
+std::string_view start_within_bytes(std::string_view text, std::string_view rest) {
+    return first_bytes(text, longest_name_bytes - std::min(rest.size(), longest_name_bytes));
+}
+
+std::string numbered_name(std::string_view name, int number) {
+    const auto numbered = fmt::format(" ({})", number);
+    return fmt::format("{}{}", start_within_bytes(name, numbered), numbered);
 }
 
 std::string_view set_stem(std::string_view set_name) {
@@ -89,7 +101,7 @@ std::string_view set_stem(std::string_view set_name) {
 Path unique_folder(const Path& parent, std::string_view name) {
     auto candidate = parent / name;
     for (int number = 2; files::link_info(candidate); ++number)
-        candidate = parent / fmt::format("{} ({})", name, number);
+        candidate = parent / numbered_name(name, number);
     return candidate;
 }
 

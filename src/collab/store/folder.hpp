@@ -40,12 +40,25 @@ Path at(const Path& folder, std::string_view relative);
 /// Like `at`, but refuses a path that could leave the folder or reach the metadata.
 Result<Path> manifest_path(const Path& folder, std::string_view relative);
 
-/// A file or folder name that is good on every collaborator's system: never empty, and cut to `longest_name`.
-std::string safe_name(std::string_view name);
+/// Names made from people's text are cut to this many characters, so that they read the same on every system.
 inline constexpr std::size_t longest_name = 80;
+
+/// No name that the application makes is longer, in bytes. File systems take 255: the rest leaves room for the
+/// ending of a temporary file beside it.
+inline constexpr std::size_t longest_name_bytes = 250;
+
+/// A file or folder name that is good on every collaborator's system, followed by `ending` as it is: never empty, cut
+/// to `longest_name` characters, and with the ending within `longest_name_bytes`.
+std::string safe_name(std::string_view name, std::string_view ending = {});
 
 /// The same for a set, ending in ".als". A blank name gives way to the fallback.
 std::string safe_set_name(std::string_view name, std::string_view fallback);
+
+/// The start of `text` that leaves room for `rest` in one name of `longest_name_bytes`, cut between characters.
+std::string_view start_within_bytes(std::string_view text, std::string_view rest);
+
+/// "{name} ({number})". Where that would be too long, the name is shortened, never the number.
+std::string numbered_name(std::string_view name, int number);
 
 /// The name without a final ".als".
 std::string_view set_stem(std::string_view set_name);

@@ -29,7 +29,8 @@ std::string name_for_copy(std::string_view set_name, std::string_view id, int nu
     const auto named = [&](std::string_view name) {
         return fmt::format("{} (copy from {}{})", name, time, number > 1 ? fmt::format(" {}", number) : "");
     };
-    return safe_set_name(named(first_characters(base, longest_name - named("").size())), base);
+    const auto start = first_characters(base, longest_name - named("").size());
+    return safe_set_name(named(start_within_bytes(start, named("") + ".als")), base);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "collab/flows/kept_copies.hpp"
+#include "collab/flows/preview.hpp"
 #include "collab/flows/set_names.hpp"
 #include "collab/store/kept.hpp"
 #include "tests/collab/support/studio.hpp"
@@ -77,6 +78,24 @@ TEST(SetNames, CarryOneVersionNumberAndNeverTakeAnotherFilesName) {
     put_file(folder / "Song.als", "");
     put_file(folder / "Song (2).als", "");
     EXPECT_EQ(flows::free_set_name(folder.path(), "Song.als"), "Song (3).als");
+}
+
+TEST(SetNames, OfLongNamesKeepTheirNumbersAndFitTheFileSystem) {
+    const auto keys = [](std::size_t count) {
+        std::string whole;
+        while (count-- > 0) whole += "\U0001F3B9";
+        return whole;
+    };
+    const auto longest = keys(61) + ".als";
+    EXPECT_EQ(flows::versioned_name(longest, 4), keys(60) + " (v4).als");
+    EXPECT_EQ(flows::versioned_name(flows::versioned_name(longest, 4), 5), keys(60) + " (v5).als");
+
+    const TempFolder folder;
+    put_file(folder / longest, "");
+    EXPECT_EQ(flows::free_set_name(folder.path(), longest), keys(60) + " (2).als");
+
+    const collab::State state{.set_name = keys(80) + ".als"};
+    EXPECT_EQ(flows::preview_name(state, keys(80)), keys(29) + " (review - " + keys(29) + ").als");
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(Opening, HostileNamesWriteNothingOutsideTheCopy) {
         EXPECT_EQ(failure_of(open()), refusal);
         EXPECT_EQ(failure_of(open_version(version.id)), refusal);
     }
-    EXPECT_THAT(files_below(music), IsEmpty());
+    EXPECT_THAT(files_below(music), testing::Each(testing::EndsWith("/.project.json"))) << "only the folders' marks";
 
     service.change_project(project, [](standin::Project& held) { held.name = "../Demo"; });
     service.add_version(project, ann.email, {.set = song().text(), .set_name = "../../Song.als"});
@@ -170,6 +170,28 @@ TEST_F(Opening, AnOldVersionGetsAFolderOfItsOwnThatIsRepairedOnEachVisit) {
     EXPECT_EQ(failure_of(open_version(posted_drafts().at(0).id)), "Only versions in main can be opened.");
 }
 
+TEST_F(Opening, OldVersionsOfTwoProjectsOfOneNameStayApart) {
+    seed_project();
+    const auto earlier = project;
+    const auto earlier_version = head().id;
+    const auto folder = music / "Read-only/Demo (v1)";
+    put_file(folder / "Song.als", "opened by an earlier release");
+    must(open_version(earlier_version));
+    EXPECT_EQ(bob.live.set_path(), folder / "Song.als");
+
+    seed_project({.tracks = {{"Bass", "another song"}}}, {});
+    must(open_version(head().id));
+    EXPECT_EQ(bob.live.set_path(), music / "Read-only/Demo (v1) (2)/Song.als");
+    EXPECT_EQ(bob.live.set().outline(), "Bass: another song");
+
+    project = earlier;
+    service.clear_requests();
+    must(open_version(earlier_version));
+    EXPECT_EQ(bob.live.set_path(), folder / "Song.als");
+    EXPECT_EQ(bob.live.set().outline(), song().outline());
+    EXPECT_THAT(service.requests("GET /storage/*"), IsEmpty());
+}
+
 TEST_F(Opening, AnOldVersionOfAProjectWithALongNameSparesTheListenersCopy) {
     seed_project(song(), song_files(), standin::Role::Listener);
     service.change_project(project, [](standin::Project& held) { held.name = std::string(100, 'x'); });
@@ -180,6 +202,16 @@ TEST_F(Opening, AnOldVersionOfAProjectWithALongNameSparesTheListenersCopy) {
     must(open_version(first));
     EXPECT_EQ(bob.live.set_path(), music / "Read-only" / (std::string(75, 'x') + " (v1)") / "Song.als");
     EXPECT_EQ(bob.set().outline(), "Bass: later");
+}
+
+TEST_F(Opening, AnOldVersionOfAProjectWhoseNameIsLongInBytesGetsAFolderThatFits) {
+    seed_project();
+    std::string keys;
+    for (int count = 0; count < 100; ++count) keys += "\U0001F3B9";
+    service.change_project(project, [&](standin::Project& held) { held.name = keys; });
+
+    must(open_version(head().id));
+    EXPECT_EQ(bob.live.set_path(), music / "Read-only" / (keys.substr(0, 61 * 4) + " (v1)") / "Song.als");
 }
 
 }  // namespace

@@ -25,6 +25,30 @@ TEST(SafeNames, SuitEverySystem) {
     for (const auto& [name, safe] : cases) EXPECT_EQ(safe_name(name), safe);
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string whole;
+    for (int count = 0; count < times; ++count) whole += text;
+    return whole;
+}
+
+TEST(SafeNames, FitTheFileSystemInBytesAndEndBetweenCharacters) {
+    const std::string keys = "\U0001F3B9";
+    const auto name = repeated(keys, 70);
+    const Cases cases = {{safe_name(name), repeated(keys, 62)},
+                         {safe_name("ab" + name), "ab" + repeated(keys, 62)},
+                         {safe_name(name, ".als"), repeated(keys, 61) + ".als"},
+                         {safe_set_name(name + ".als", ""), repeated(keys, 61) + ".als"},
+                         {safe_name("nul." + name), "nul." + repeated(keys, 61) + "-"},
+                         {numbered_name(safe_name(name), 2), repeated(keys, 61) + " (2)"},
+                         {numbered_name("Demo", 2147483647), "Demo (2147483647)"}};
+    for (const auto& [made, expected] : cases) EXPECT_EQ(made, expected);
+
+    // What the file system takes: each name with the ending of a temporary file beside it, and no byte more.
+    const TempFolder folder;
+    for (const auto& [made, expected] : cases) EXPECT_TRUE(files::write(folder / (made + ".part"), "")) << made;
+    EXPECT_FALSE(files::write(folder / repeated("x", 256), ""));
+}
+
 TEST(SafeNames, OfSetsEndAsLiveExpects) {
     const Cases cases = {{"Song.als", "Song.als"},     {"Song", "Song.als"},       {"SONG.ALS", "SONG.als"},
                          {"Song.Als", "Song.Als.als"}, {" .als", "Our-Album.als"}, {"../b.als", "-b.als"}};
