@@ -11,11 +11,16 @@ IoResult<Path> real_path(const Path& path) {
     return real;
 }
 
-bool resolves_within(const Path& path, const Path& folder) {
-    const auto inner = real_path(path);
+std::optional<Path> path_within(const Path& folder, const Path& path) {
     const auto outer = real_path(folder);
-    return inner && outer &&
-           std::mismatch(outer->begin(), outer->end(), inner->begin(), inner->end()).first == outer->end();
+    const auto inner = real_path(path);
+    if (!outer || !inner) return std::nullopt;
+
+    const auto [outer_end, rest] = std::mismatch(outer->begin(), outer->end(), inner->begin(), inner->end());
+    if (outer_end != outer->end()) return std::nullopt;
+    Path within;
+    for (auto piece = rest; piece != inner->end(); ++piece) within /= *piece;
+    return within;
 }
 
 }  // namespace vendarilo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/io_error.hpp"
 #include "base/path.hpp"
 
@@ -9,7 +11,9 @@ namespace vendarilo {
 /// The absolute path of an existing item, without links or dots.
 IoResult<Path> real_path(const Path& path);
 
-/// Whether the path leads to the folder itself or to something inside it. False when either is missing.
-bool resolves_within(const Path& path, const Path& folder);
+/// Where the path leads inside the folder once links, "." and ".." are resolved: the components that follow the
+/// folder's, none for the folder itself. Nothing when it leads elsewhere, or when either is missing. This is the one
+/// test of whether something lies in a folder: reading the path as it is spelt would take "A/x/../../B" for a part of A.
+std::optional<Path> path_within(const Path& folder, const Path& path);
 
 }  // namespace vendarilo

@@ -25,7 +25,8 @@ Path account_cache_dir(const Path& root, std::string_view account) { return root
 bool is_safe_to_delete(const Path& root, const Path& target) {
     const auto item = files::link_info(target);
     if (!item || item->kind != files::Kind::Folder) return false;
-    return resolves_within(target, root) && !resolves_within(root, target);
+    const auto inside = path_within(root, target);
+    return inside && !inside->empty();
 }
 
 void remove_account_cache(Threads& threads, const Path& root, std::string_view account) {

@@ -1,8 +1,8 @@
 #include "collab/drafts/poll.hpp"
 
+#include "base/real_path.hpp"
 #include "collab/service/api.hpp"
 #include "collab/store/registry.hpp"
-#include "collab/store/util.hpp"
 
 namespace vendarilo::collab::poll {
 namespace {
@@ -31,7 +31,7 @@ std::optional<std::string> report_all(Collab& collab, const Api& api) {
     for (const auto& [entry, state] : registered_copies(collab.app)) {
         const auto behind = report_status(api, entry.project_id, state);
         unanswered = unanswered || !behind;
-        if (behind.value_or(false) && !notice && open_set && util::path_within(entry.folder, *open_set)) {
+        if (behind.value_or(false) && !notice && open_set && path_within(entry.folder, *open_set)) {
             notice = fmt::format("New version in {}: Get changes in the panel.", state.project_name);
         }
     }

@@ -1,8 +1,8 @@
 #include "collab/drafts/set_notes.hpp"
 
 #include "base/json_file.hpp"
+#include "base/real_path.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/util.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -43,7 +43,7 @@ Path live_ids_file(const Path& folder) { return meta_dir(folder) / "live-ids.jso
 }  // namespace
 
 std::string name_in(const Path& folder, const Path& set) {
-    const auto inside = util::path_within(folder, set);
+    const auto inside = path_within(folder, set);
     return inside ? replace_all(path_text(*inside), "\\", "/") : path_text(set);
 }
 

@@ -29,10 +29,4 @@ std::string path_key(const Path& path) { return utf8_lossy(without_trailing(path
 
 bool same_path(const Path& a, const Path& b) { return path_key(a) == path_key(b); }
 
-std::optional<Path> path_within(const Path& folder, const Path& path) {
-    auto rest = path.lexically_relative(folder);
-    if (rest.empty() || *rest.begin() == "..") return std::nullopt;
-    return rest;
-}
-
 }  // namespace vendarilo::collab::util

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,5 @@ Result<std::string> check_id(std::string_view id);
 /// The path as text without trailing "/". Links, ".." and letter case are not resolved.
 std::string path_key(const Path& path);
 bool same_path(const Path& a, const Path& b);
-
-/// The rest of a path that begins with the folder's components.
-std::optional<Path> path_within(const Path& folder, const Path& path);
 
 }  // namespace vendarilo::collab::util

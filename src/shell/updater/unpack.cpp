@@ -99,7 +99,7 @@ private:
             if (error) return could_not_write(folder_ / name, io_failure(error.value()).error);
         }
         for (const auto& link : links_) {
-            if (!resolves_within(folder_ / link.name, folder_ / bundle_name_)) return leads_outside(link.name);
+            if (!path_within(folder_ / bundle_name_, folder_ / link.name)) return leads_outside(link.name);
         }
         return {};
     }

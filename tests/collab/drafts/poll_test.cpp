@@ -46,9 +46,11 @@ TEST_F(StatusPoll, TellsThePageOfANewVersionAndTheTrayWhileItsSetIsOpen) {
 
     const auto next_door = with_ending(ann.folder(), " (2)") / "Song.als";
     must(song().write(next_door));
-    must(ann.live.load(next_door));
-    EXPECT_THAT(next_pass(), SizeIs(1));
-    EXPECT_EQ(tray.copy(), "(none)");
+    for (const auto& spelt : {next_door, ann.folder() / "Samples/../../Demo (2)/Song.als"}) {
+        must(ann.live.load(spelt));
+        EXPECT_THAT(next_pass(), SizeIs(1));
+        EXPECT_EQ(tray.copy(), "(none)") << spelt;
+    }
 }
 
 TEST_F(StatusPoll, ClaimsNothingForAPassThatTheServiceLeftUnanswered) {
