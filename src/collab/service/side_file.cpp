@@ -6,12 +6,22 @@
 #include <unistd.h>
 
 #include "base/atomic_file.hpp"
+#include "base/digest.hpp"
 #include "base/files.hpp"
 
 namespace vendarilo::collab::transfer {
 namespace {
 
-Path side_of(const Path& dest) { return with_ending(dest, ".part"); }
+Path side_of(const Path& dest) {
+    constexpr std::string_view ending = ".part";
+    const auto name = dest.filename().native();
+    if (name.size() + ending.size() <= longest_file_name) return with_ending(dest, ending);
+
+    // Shortened, a name needs a mark of its own. Its digest ignores letter case, which a Mac's volume ignores too.
+    const auto mark = fmt::format("~{}", hex(sha256(to_lower(name))).substr(0, 16));
+    const auto start = first_bytes(name, longest_file_name - mark.size() - ending.size());
+    return dest.parent_path() / fmt::format("{}{}{}", start, mark, ending);
+}
 
 IoResult<bool> lies_at(const File& file, const Path& path) {
     struct stat opened{};

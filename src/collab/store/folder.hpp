@@ -43,9 +43,9 @@ Result<Path> manifest_path(const Path& folder, std::string_view relative);
 /// Names made from people's text are cut to this many characters, so that they read the same on every system.
 inline constexpr std::size_t longest_name = 80;
 
-/// No name that the application makes is longer, in bytes. File systems take 255: the rest leaves room for the
-/// ending of a temporary file beside it.
-inline constexpr std::size_t longest_name_bytes = 250;
+/// No name that the application makes is longer, in bytes: that leaves room for the ending of a temporary file
+/// beside it (".tmp", ".part").
+inline constexpr std::size_t longest_name_bytes = longest_file_name - 5;
 
 /// A file or folder name that is good on every collaborator's system, followed by `ending` as it is: never empty, cut
 /// to `longest_name` characters, and with the ending within `longest_name_bytes`.

@@ -61,6 +61,16 @@ TEST_F(Downloading, CreatesTheFoldersAndStartsAfreshOverALeftoverSideFile) {
     EXPECT_THAT(files_below(folder), ElementsAre("Samples/Deep/empty.wav", "kick.wav"));
 }
 
+TEST_F(Downloading, NamesAsLongAsTheFileSystemTakesComeDownSideBySide) {
+    const auto longest = [](char last) { return std::string(250, 'x') + last + ".wav"; };
+    const auto first = stored(longest('1'), "one");
+    const auto second = stored(longest('2'), "two");
+    must(computer.skipping_waits(10s, [&] { return download_all({first, second}, 2); }));
+    EXPECT_EQ(content_of(first.dest), "one");
+    EXPECT_EQ(content_of(second.dest), "two");
+    EXPECT_THAT(files_below(folder), ElementsAre(longest('1'), longest('2')));
+}
+
 TEST_F(Downloading, AfterThreeFailedTriesTheDestinationIsAsItWas) {
     const auto kick = stored("kick.wav", "a new kick");
     put_file(kick.dest, "old");
