@@ -12,8 +12,8 @@ namespace vendarilo {
 IoResult<Path> real_path(const Path& path);
 
 /// Where the path leads inside the folder once links, "." and ".." are resolved: the components that follow the
-/// folder's, none for the folder itself. Nothing when it leads elsewhere, or when either is missing. This is the one
-/// test of whether something lies in a folder: reading the path as it is spelt would take "A/x/../../B" for a part of A.
+/// folder's, none for the folder itself. Nothing when it leads elsewhere, or when either is missing. Every test of
+/// whether something lies in a folder is this one, since "A/x/../../B" reads as if it were in A.
 std::optional<Path> path_within(const Path& folder, const Path& path);
 
 }  // namespace vendarilo

@@ -30,7 +30,7 @@ TEST(Text, WorksOnCharactersRatherThanBytes) {
     EXPECT_EQ(first_characters("ä🎹z", 2), "ä🎹");
     EXPECT_EQ(first_bytes("ä🎹z", 5), "ä");
     EXPECT_EQ(first_bytes("ä🎹z", 6), "ä🎹");
-    EXPECT_EQ(first_bytes("a\xff\xff" "b", 2), "a\xff") << "a byte that begins no character counts as one";
+    EXPECT_EQ(first_bytes("a\xff\xff.", 2), "a\xff") << "a byte that begins no character counts as one";
     EXPECT_EQ(to_lower("ÄB"), "äb");
     EXPECT_EQ(ascii_upper("äb_z{"), "äB_Z{");
 }

@@ -100,8 +100,7 @@ std::string_view set_stem(std::string_view set_name) {
 
 Path unique_folder(const Path& parent, std::string_view name) {
     auto candidate = parent / name;
-    for (int number = 2; files::link_info(candidate); ++number)
-        candidate = parent / numbered_name(name, number);
+    for (int number = 2; files::link_info(candidate); ++number) candidate = parent / numbered_name(name, number);
     return candidate;
 }
 

@@ -1,7 +1,6 @@
 #include "collab/store/registry.hpp"
 
 #include "base/json_file.hpp"
-
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::test {
