@@ -25,7 +25,7 @@ std::string preview_name(const State& state, std::string_view author) {
     const auto author_name = safe_name(author);
     const auto author_part = first_bytes(author_name, (longest_name_bytes - ending("").size()) / 2);
     const auto set_name = safe_name(set_stem(state.project_set_name()));
-    return fmt::format("{}{}", start_within_bytes(set_name, ending(author_part)), ending(author_part));
+    return fitted_name(set_name, ending(author_part));
 }
 
 Result<Preview> Preview::of(const MergeFolder& merge, const Plan& plan) {

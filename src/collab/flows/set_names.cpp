@@ -18,21 +18,16 @@ std::string_view without_version(std::string_view stem) {
     return std::ranges::all_of(number, is_ascii_digit) ? stem.substr(0, start) : stem;
 }
 
-/// The stem, shortened where the ending would not fit beside it, and the ending.
-std::string ending_in(std::string_view stem, const std::string& ending) {
-    return fmt::format("{}{}", start_within_bytes(stem, ending), ending);
-}
-
 }  // namespace
 
 std::string versioned_name(std::string_view set_name, std::int64_t number) {
-    return ending_in(without_version(set_stem(set_name)), fmt::format(" (v{}).als", number));
+    return fitted_name(without_version(set_stem(set_name)), fmt::format(" (v{}).als", number));
 }
 
 std::string free_set_name(const Path& folder, std::string_view set_name) {
     std::string name(set_name);
     for (int number = 2; files::link_info(folder / name); ++number) {
-        name = ending_in(set_stem(set_name), fmt::format(" ({}).als", number));
+        name = fitted_name(set_stem(set_name), fmt::format(" ({}).als", number));
     }
     return name;
 }

@@ -20,9 +20,8 @@ Path owner_file(const Path& folder) { return folder / ".project.json"; }
 /// A long name is shortened here. Cut by `safe_name`, it would lose its number, and every version would be written
 /// over the others and over a listener's copy of the project.
 std::string version_folder_name(std::string_view project_name, std::int64_t number) {
-    const auto numbered = [&](std::string_view name) { return fmt::format("{} (v{})", name, number); };
-    const auto start = first_characters(project_name, longest_name - numbered("").size());
-    return safe_name(numbered(start_within_bytes(start, numbered(""))));
+    const auto numbered = fmt::format(" (v{})", number);
+    return safe_name(fitted_name(first_characters(project_name, longest_name - numbered.size()), numbered));
 }
 
 /// A folder that holds its mark from the moment it has its name, so that no other project takes it for unmarked.

@@ -49,8 +49,7 @@ Result<std::string> keep_copy(const App& app, const Path& set) {
     const auto minute = minute_of(app.clock.wall_time());
     for (int number = 1;; ++number) {
         const auto suffix = number == 1 ? "" : fmt::format(" {}", number);
-        const auto ending = fmt::format(" (my copy {}{}).als", minute, suffix);
-        auto name = fmt::format("{}{}", start_within_bytes(path_text(set.stem()), ending), ending);
+        auto name = fitted_name(path_text(set.stem()), fmt::format(" (my copy {}{}).als", minute, suffix));
         const auto beside = set.parent_path() / name;
         if (files::link_info(beside)) continue;
         TRY(copy_atomic(set, beside));

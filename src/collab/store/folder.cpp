@@ -84,14 +84,12 @@ std::string safe_set_name(std::string_view name, std::string_view fallback) {
     return safe_name(trim(name).empty() ? fallback : name, set_ending);
 }
 
-std::string_view start_within_bytes(std::string_view text, std::string_view rest) {
-    return first_bytes(text, longest_name_bytes - std::min(rest.size(), longest_name_bytes));
+std::string fitted_name(std::string_view text, std::string_view ending) {
+    const auto room = longest_name_bytes - std::min(ending.size(), longest_name_bytes);
+    return fmt::format("{}{}", first_bytes(text, room), ending);
 }
 
-std::string numbered_name(std::string_view name, int number) {
-    const auto numbered = fmt::format(" ({})", number);
-    return fmt::format("{}{}", start_within_bytes(name, numbered), numbered);
-}
+std::string numbered_name(std::string_view name, int number) { return fitted_name(name, fmt::format(" ({})", number)); }
 
 std::string_view set_stem(std::string_view set_name) {
     if (set_name.ends_with(set_ending)) set_name.remove_suffix(set_ending.size());

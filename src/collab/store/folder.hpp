@@ -54,8 +54,9 @@ std::string safe_name(std::string_view name, std::string_view ending = {});
 /// The same for a set, ending in ".als". A blank name gives way to the fallback.
 std::string safe_set_name(std::string_view name, std::string_view fallback);
 
-/// The start of `text` that leaves room for `rest` in one name of `longest_name_bytes`, cut between characters.
-std::string_view start_within_bytes(std::string_view text, std::string_view rest);
+/// The text followed by the ending, within `longest_name_bytes`: the text is shortened where it must be, between two
+/// characters, and the ending never.
+std::string fitted_name(std::string_view text, std::string_view ending);
 
 /// "{name} ({number})". Where that would be too long, the name is shortened, never the number.
 std::string numbered_name(std::string_view name, int number);

@@ -26,11 +26,8 @@ std::string when_of(std::string_view id) {
 std::string name_for_copy(std::string_view set_name, std::string_view id, int number) {
     const auto base = set_stem(set_name).empty() ? "Set" : set_stem(set_name);
     const auto time = fmt::format("{} {}.{}", date_of(id), id.substr(9, 2), id.substr(11, 2));
-    const auto named = [&](std::string_view name) {
-        return fmt::format("{} (copy from {}{})", name, time, number > 1 ? fmt::format(" {}", number) : "");
-    };
-    const auto start = first_characters(base, longest_name - named("").size());
-    return safe_set_name(named(start_within_bytes(start, named("") + ".als")), base);
+    const auto copied = fmt::format(" (copy from {}{})", time, number > 1 ? fmt::format(" {}", number) : "");
+    return safe_set_name(fitted_name(first_characters(base, longest_name - copied.size()), copied + ".als"), base);
 }
 
 }  // namespace
