@@ -339,6 +339,12 @@ TEST(TheUsersCopy, TakesTheFirstFreeNameOfItsMinute) {
     }
     EXPECT_EQ(content_of(computer.home / "Song (my copy 2023-11-14 22.13).als"), "one");
     EXPECT_EQ(content_of(computer.home / "Song (my copy 2023-11-14 22.13 2).als"), "two");
+
+    std::string keys;
+    for (int count = 0; count < 61; ++count) keys += "\U0001F3B9";
+    put_file(computer.home / (keys + ".als"), "three");
+    EXPECT_EQ(must(live_session::keep_copy(computer.app, computer.home / (keys + ".als"))),
+              keys.substr(0, 54 * 4) + " (my copy 2023-11-14 22.13).als");
 }
 
 }  // namespace
