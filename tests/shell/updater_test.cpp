@@ -217,6 +217,8 @@ TEST_F(Updates, WithABadPackageLeaveTheOldApplicationWhole) {
         {tar_gz({new_program, link("Vendarilo.app/out", computer.home.path())}), "leads outside"},
         {tar_gz({new_program, link("Vendarilo.app/a/up", ".."), link("Vendarilo.app/out", "a/up/..")}),
          "leads outside"},
+        {tar_gz({new_program, link("Vendarilo.app/back", "../Vendarilo.app/Contents")}), "leads outside"},
+        {tar_gz({new_program, link("Vendarilo.app/x/back", "./../../Vendarilo.app")}), "leads outside"},
         {tar_gz({link("Vendarilo.app/in", "Contents"), {"Vendarilo.app/in/planted", "x"}, new_program}),
          "Could not write"},
         {tar_gz({new_program, {"Vendarilo.app/pipe", "", AE_IFIFO}}), "damaged"},

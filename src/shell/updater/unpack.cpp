@@ -24,6 +24,22 @@ Failure<std::string> leads_outside(const Path& entry) {
 
 Path path_or_empty(const char* text) { return text ? text : ""; }
 
+/// Whether the link's target, followed from the link's own folder, stays inside the bundle at every step. An absolute
+/// target, or one that climbs out and back in, would break once the bundle is moved or renamed.
+bool stays_in_bundle(const Path& link, const Path& target) {
+    if (target.empty() || target.is_absolute()) return false;
+    const auto folder = link.parent_path();
+    auto depth = std::distance(folder.begin(), folder.end());
+    for (const auto& piece : target) {
+        if (piece == "..") {
+            if (--depth < 1) return false;
+        } else if (piece != "." && !piece.empty()) {
+            ++depth;
+        }
+    }
+    return true;
+}
+
 class Unpacker {
 public:
     explicit Unpacker(Path folder) : folder_(std::move(folder)) {}
@@ -90,9 +106,7 @@ private:
     /// Links come last, when every folder exists: a link cannot take a folder's name, so nothing goes through one.
     Result<> make_links() const {
         for (const auto& [name, target] : links_) {
-            // An absolute link, or one that climbs out and back in, would break once the bundle is moved.
-            const auto place = (name.parent_path() / target).lexically_normal();
-            if (name == bundle_name_ || place.empty() || *place.begin() != bundle_name_) return leads_outside(name);
+            if (name == bundle_name_ || !stays_in_bundle(name, target)) return leads_outside(name);
 
             std::error_code error;
             std::filesystem::create_symlink(target, folder_ / name, error);
