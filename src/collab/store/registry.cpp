@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/json_file.hpp"
+#include "base/real_path.hpp"
 #include "collab/store/util.hpp"
 #include "host/folders.hpp"
 
@@ -45,7 +46,8 @@ Result<> register_project(App& app, const Entry& entry) {
 
 bool is_registered(App& app, const LocalCopy& copy) {
     const auto found = find(app, copy.state.project_id);
-    return found && util::same_path(found->folder, copy.folder);
+    const auto rest = found ? path_within(found->folder, copy.folder) : std::nullopt;
+    return rest && rest->empty();
 }
 
 std::optional<LocalCopy> find(App& app, std::string_view project_id) {

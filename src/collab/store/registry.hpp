@@ -49,7 +49,7 @@ std::vector<RegisteredCopy> registered_copies(App& app);
 /// and stays.
 Result<> register_project(App& app, const Entry& entry);
 
-/// Whether the copy is the one registered for its project.
+/// Whether the copy is the one registered for its project: its folder is that of the entry, by whatever path.
 bool is_registered(App& app, const LocalCopy& copy);
 
 /// Nothing also when the folder's state cannot be read, or now belongs to another project.

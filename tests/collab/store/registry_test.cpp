@@ -35,9 +35,13 @@ TEST_F(Registry, AnEntryStandsForACopyOnlyWhileItsFolderHoldsItsProject) {
     for (const auto& copy : registered_copies(app)) standing.push_back(copy.state.project_id);
     EXPECT_THAT(standing, ElementsAre("p1", "p2"));
     EXPECT_FALSE(find(app, "p0"));
-    EXPECT_TRUE(is_registered(app, {computer.home / "One/", {.project_id = "p1"}}));
-    EXPECT_FALSE(is_registered(app, {first.folder, {.project_id = "p2"}}));
+    std::filesystem::create_symlink("One", computer.home / "Link to One");
+    for (const auto* const same : {"One/", "Link to One", "Two/../One"}) {
+        EXPECT_TRUE(is_registered(app, {computer.home / same, {.project_id = "p1"}})) << same;
+    }
+    must(save_state(computer.home / "Copy of One", {.project_id = "p1"}));
     EXPECT_FALSE(is_registered(app, {computer.home / "Copy of One", {.project_id = "p1"}}));
+    EXPECT_FALSE(is_registered(app, {first.folder, {.project_id = "p2"}}));
 }
 
 TEST_F(Registry, AProjectRegisteredInAFolderDropsTheEntriesThatNamedItBefore) {
