@@ -82,13 +82,17 @@ TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
     must(register_project(ann.app, {project, folder, true}));
     seed_version(bob, song());
     EXPECT_THAT(next_pass(), SizeIs(1));
-    EXPECT_EQ(tray.copy(), notice) << "a notice that is due outweighs the project left unanswered";
+    EXPECT_EQ(tray.copy(), notice);
 
     const auto elsewhere = ann.home / "Elsewhere/Song.als";
     must(song().write(elsewhere));
     must(ann.live.load(elsewhere));
     EXPECT_THAT(next_pass(), SizeIs(1));
-    EXPECT_EQ(tray.copy(), unchecked_notice) << "the project unknown to the service is not known to be up to date";
+    EXPECT_EQ(tray.copy(), "(none)");
+
+    service.inject(Fault::dropped(), {.pattern = "* */status", .times = always});
+    EXPECT_THAT(next_pass(), IsEmpty());
+    EXPECT_EQ(tray.copy(), unchecked_notice);
 
     must(forget_sign_in(ann.app));
     service.clear_requests();
