@@ -13,11 +13,19 @@ Result<> ensure_parent(const Path& path) {
     return ensure_folder(path.parent_path());
 }
 
+// A disk may keep a rename before the data it names: after a power cut the target would then be empty. So the data
+// goes first, and the folder after it, so that whatever is written next cannot outlast the new name.
 Result<> move_into_place(const Path& path) {
-    const auto renamed = files::rename(tmp_beside(path), path);
-    if (renamed) return {};
-    std::ignore = files::remove(tmp_beside(path));
-    return could_not_write(path, renamed.error());
+    const auto tmp = tmp_beside(path);
+    auto moved = files::flush(tmp);
+    if (moved) moved = files::rename(tmp, path);
+    if (!moved) {
+        std::ignore = files::remove(tmp);
+        return could_not_write(path, moved.error());
+    }
+    // Some network volumes cannot flush a folder, and the file is in place all the same.
+    if (path.has_parent_path()) std::ignore = files::flush(path.parent_path());
+    return {};
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include "base/path.hpp"
 #include "base/result.hpp"
 
-// Files are replaced whole: a reader sees the old content or the new, never a part. The temporary name is fixed, so
+// Files are replaced whole: a reader sees the old content or the new, never a part, and so does the next run after a
+// power cut. Once a write has returned, its file and its name are on stable storage. The temporary name is fixed, so
 // the writers of one file must take turns.
 namespace vendarilo {
 

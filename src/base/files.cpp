@@ -112,6 +112,8 @@ IoResult<> copy(const Path& from, const Path& to) {
 
 IoResult<> rename(const Path& from, const Path& to) { return outcome(::rename(TRY(name_of(from)), TRY(name_of(to)))); }
 
+IoResult<> flush(const Path& path) { return TRY(File::open(path)).sync(); }
+
 IoResult<> create_folder(const Path& folder) { return outcome(::mkdir(TRY(name_of(folder)), 0777)); }
 
 IoResult<> create_folders(const Path& folder) {

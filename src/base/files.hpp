@@ -46,6 +46,9 @@ IoResult<> copy(const Path& from, const Path& to);
 /// Replaces `to` in one step.
 IoResult<> rename(const Path& from, const Path& to);
 
+/// Returns once a file's content, or a folder's list of names, is on stable storage.
+IoResult<> flush(const Path& path);
+
 /// One new folder. Fails with EEXIST when the name is taken, which makes it a way to claim the name.
 IoResult<> create_folder(const Path& folder);
 
