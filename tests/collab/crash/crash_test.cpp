@@ -1,4 +1,5 @@
 #include "base/json.hpp"
+#include "collab/flows/create.hpp"
 #include "collab/store/registry.hpp"
 #include "tests/collab/crash/sudden_end.hpp"
 #include "tests/collab/sweep/trial.hpp"
@@ -65,6 +66,58 @@ TEST_P(Crash, LosesNoWork) {
     }
 }
 
+/// Ann turns a set on her desktop into a project.
+class CreateTrial final : public Studio {
+public:
+    CreateTrial() {
+        must(song().write(original_));
+        put_file(ann.home / "Desktop/Samples/kick.wav", "the kick");
+    }
+
+    std::string end_create_at(int nth, Ending ending) {
+        return end_suddenly(service, ann.home.path(), nth, ending, [this] { std::ignore = create(); });
+    }
+
+    void start_again() { ann.restart(); }
+
+    /// The chosen set stays as it was, and trying again makes a project that holds it.
+    void expect_a_retry_to_make_the_project() {
+        EXPECT_EQ(content_of(original_), song().text());
+        project = must(text_of(member(must(create()), "projectId")));
+        EXPECT_EQ(set_of(head()).outline(), song().outline());
+        EXPECT_EQ(ann.live.set_path(), ann.set_path());
+        EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), service.project(project).set_of(head()));
+    }
+
+private:
+    void TestBody() override {}
+
+    Result<Json> create() {
+        return ann.run([&] { return collab::flows::create(ann.collab, original_, "Tune", false); });
+    }
+
+    Path original_ = ann.home / "Desktop/Idea.als";
+};
+
+class CrashWhileCreating : public testing::TestWithParam<Ending> {};
+
+TEST_P(CrashWhileCreating, LosesNoWork) {
+    for (int nth = 1; !HasFailure(); ++nth) {
+        CreateTrial trial;
+        const auto struck = trial.end_create_at(nth, GetParam());
+        SCOPED_TRACE(fmt::format("ended at moment {}: {}", nth, struck));
+        ASSERT_NO_THROW(trial.start_again());
+        EXPECT_NO_THROW(trial.expect_a_retry_to_make_the_project());
+        if (struck.empty()) {
+            EXPECT_GT(nth, 2) << "the flow hardly began";
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CrashWhileCreating, testing::Values(Ending::Kill, Ending::PowerCut),
+                         [](const auto& ending) { return ending.param == Ending::Kill ? "Killed" : "PowerCut"; });
+
 constexpr std::array cases{
     Case{"GetChangesPowerCut", Flow::GetChanges, Ending::PowerCut},
     Case{"GetChangesInPlacePowerCut", Flow::GetChanges, Ending::PowerCut, true},
@@ -74,6 +127,8 @@ constexpr std::array cases{
     Case{"UndoBeforeUploadPowerCut", Flow::UndoBeforeUpload, Ending::PowerCut},
     Case{"ShareKilled", Flow::Share, Ending::Kill},
     Case{"SharePowerCut", Flow::Share, Ending::PowerCut},
+    Case{"UploadKilled", Flow::Upload, Ending::Kill},
+    Case{"UploadPowerCut", Flow::Upload, Ending::PowerCut},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, Crash, testing::ValuesIn(cases), testing::PrintToStringParamName());

@@ -4,7 +4,8 @@
 
 namespace vendarilo::test {
 
-enum class Flow { GetChanges, Undo, UndoBeforeUpload, Share };
+/// Upload is the drafts worker's: it sends the drafts of Bob's saves.
+enum class Flow { GetChanges, Undo, UndoBeforeUpload, Share, Upload };
 
 /// Ann has shared new keys with a sample, and Bob has recorded a voice. Bob lacks the plug-in on the bass, so each of
 /// his shares has to carry Ann's patch. Bob's flow is the one to be troubled.
@@ -25,10 +26,12 @@ public:
     }
 
     void run_flow() {
-        if (flow_ == Flow::GetChanges) {
-            std::ignore = get_changes(bob);
-        } else {
-            std::ignore = flow_ == Flow::Share ? share(bob, collab::flows::ShareMode::Ask) : undo(bob);
+        switch (flow_) {
+            case Flow::GetChanges: std::ignore = get_changes(bob); return;
+            case Flow::Undo:
+            case Flow::UndoBeforeUpload: std::ignore = undo(bob); return;
+            case Flow::Share: std::ignore = share(bob, collab::flows::ShareMode::Ask); return;
+            case Flow::Upload: std::ignore = bob.upload_drafts(); return;
         }
     }
 
@@ -65,7 +68,7 @@ private:
     }
 
     void lead_up_to_flow() {
-        if (flow_ == Flow::GetChanges) return;
+        if (flow_ == Flow::GetChanges || flow_ == Flow::Upload) return;
         must(bob.upload_drafts());
         if (flow_ != Flow::Undo) service.inject(standin::Fault::status(503), {"POST */blobs/check"});
         must(get_changes(bob));
