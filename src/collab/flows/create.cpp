@@ -4,8 +4,10 @@
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/drafts/new_version.hpp"
+#include "collab/flows/half_made.hpp"
 #include "collab/flows/new_folder.hpp"
 #include "collab/flows/open.hpp"
+#include "collab/flows/requests.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/registry.hpp"
 
@@ -30,14 +32,23 @@ Result<std::string> project_name(std::string_view typed) {
 }
 
 /// Creates the project on the service with the packed set as its first version, and gives the state of its copy.
-Result<State> publish(const Api& api, const std::string& name, const Path& folder, const engine::Manifest& manifest) {
+/// A project that an earlier try made is used again.
+Result<State> publish(const Api& api, const std::string& name, const Path& folder, const engine::Manifest& manifest,
+                      std::optional<std::string> made) {
     const auto& set_name = manifest.set.path;
-    const auto id = TRY(api.post<api::Created>("/api/collab/projects", Json{{"name", name}})).id;
+    const auto id = made ? *made : TRY(api.post<api::Created>("/api/collab/projects", Json{{"name", name}})).id;
 
     ScopeExit delete_empty_project([&] { std::ignore = api.delete_at(api::project_path(id)); });
+    TRY(note_half_made(folder, {id, name}));
+    // The earlier try may have posted its version before it ended; this one goes on top.
+    const auto earlier = made ? TRY(status(api, id)).head : std::nullopt;
     TRY(uploads_and_send(api, id, folder, folder / set_name, manifest));
-    const auto first = TRY(
-        post_version(api, id, {.kind = "main", .set_name = set_name, .manifest = manifest, .note = "First version"}));
+    const auto first = TRY(post_version(api, id,
+                                        {.kind = "main",
+                                         .parent_id = earlier ? std::optional(earlier->id) : std::nullopt,
+                                         .set_name = set_name,
+                                         .manifest = manifest,
+                                         .note = "First version"}));
     delete_empty_project.dismiss();
 
     return State{.project_id = id,
@@ -52,18 +63,20 @@ Result<> settle_copy(App& app, const LocalCopy& copy, const engine::Manifest& ma
     TRY(copy_atomic(copy.set(), base_set_file(copy.folder)));
     TRY(write_json(base_manifest_file(copy.folder), manifest));
     TRY(save_state(copy.folder, copy.state));
-    return register_project(app, {copy.state.project_id, copy.folder});
+    TRY(register_project(app, {copy.state.project_id, copy.folder}));
+    forget_half_made(copy.folder);
+    return {};
 }
 
 Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name, NewFolder claimed,
-                       bool confirm) {
+                       std::optional<std::string> made, bool confirm) {
     const auto& folder = claimed.path();
     const auto set_name = safe_name(name, ".als");
     const auto manifest = named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
     const auto missing = as_json(manifest.missing);
     if (!missing.empty() && !confirm) return Json{{"projectId", nullptr}, {"missing", missing}};
 
-    const LocalCopy copy{folder, TRY(publish(api, name, folder, manifest))};
+    const LocalCopy copy{folder, TRY(publish(api, name, folder, manifest, std::move(made)))};
     TRY(settle_copy(collab.app, copy, manifest));
     TRY(open_written_set(collab, copy.state.project_id, copy.set()));
     claimed.keep();
@@ -82,7 +95,12 @@ Result<Json> create(Collab& collab, const Path& set, std::string_view name, bool
     TRY(check_set(set));
     const auto trimmed = TRY(project_name(name));
     const auto api = TRY(Api::from_sign_in(collab.app));
-    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(projects_root(collab.app), trimmed)), confirm);
+    const auto root = projects_root(collab.app);
+    if (auto resumed = resume_half_made(root, trimmed)) {
+        return create_in(collab, api, set, trimmed, std::move(resumed->folder), std::move(resumed->project_id),
+                         confirm);
+    }
+    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(root, trimmed)), std::nullopt, confirm);
 }
 
 }  // namespace vendarilo::collab::flows

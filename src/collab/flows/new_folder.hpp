@@ -14,6 +14,9 @@ public:
     /// Takes the first free name for the project under `root`, and creates the metadata folders.
     static Result<NewFolder> claim(const Path& root, std::string_view project_name);
 
+    /// One that an earlier creation of this application made and did not finish.
+    static NewFolder take_over(const Path& folder) { return NewFolder(folder); }
+
     NewFolder(NewFolder&& other) noexcept;
     NewFolder& operator=(NewFolder&&) = delete;
     ~NewFolder();

@@ -96,9 +96,13 @@ std::string_view set_stem(std::string_view set_name) {
     return set_name;
 }
 
+Path numbered_folder(const Path& parent, std::string_view name, int number) {
+    return number == 1 ? parent / name : parent / numbered_name(name, number);
+}
+
 Path unique_folder(const Path& parent, std::string_view name) {
     auto candidate = parent / name;
-    for (int number = 2; files::link_info(candidate); ++number) candidate = parent / numbered_name(name, number);
+    for (int number = 2; files::link_info(candidate); ++number) candidate = numbered_folder(parent, name, number);
     return candidate;
 }
 

@@ -67,4 +67,7 @@ std::string_view set_stem(std::string_view set_name);
 /// The first of "name", "name (2)", "name (3)", ... that is free in `parent`. Nothing is created.
 Path unique_folder(const Path& parent, std::string_view name);
 
+/// The `number`th name that `unique_folder` tries, counting from 1.
+Path numbered_folder(const Path& parent, std::string_view name, int number);
+
 }  // namespace vendarilo::collab

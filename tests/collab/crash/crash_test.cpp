@@ -80,13 +80,18 @@ public:
 
     void start_again() { ann.restart(); }
 
-    /// The chosen set stays as it was, and trying again makes a project that holds it.
-    void expect_a_retry_to_make_the_project() {
+    /// The chosen set stays as it was, and trying again makes a project that holds it. Unless the first try's project
+    /// id never reached the disk, that is the first try's project.
+    void expect_a_retry_to_make_the_project(bool id_was_lost) {
         EXPECT_EQ(content_of(original_), song().text());
         project = must(text_of(member(must(create()), "projectId")));
         EXPECT_EQ(set_of(head()).outline(), song().outline());
         EXPECT_EQ(ann.live.set_path(), ann.set_path());
         EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), service.project(project).set_of(head()));
+        if (!id_was_lost) {
+            EXPECT_EQ(service.project_ids(), std::vector{project});
+            EXPECT_EQ(ann.folder().filename(), "Tune");
+        }
     }
 
 private:
@@ -107,7 +112,11 @@ TEST_P(CrashWhileCreating, LosesNoWork) {
         const auto struck = trial.end_create_at(nth, GetParam());
         SCOPED_TRACE(fmt::format("ended at moment {}: {}", nth, struck));
         ASSERT_NO_THROW(trial.start_again());
-        EXPECT_NO_THROW(trial.expect_a_retry_to_make_the_project());
+        // Between the service's answer and the note of the project's id on disk, the id can only be lost. A creation
+        // that ran to its end is followed by a second one of the same name, which is meant to make another project.
+        const bool id_was_lost = struck.empty() || struck == "at POST /api/collab/projects" ||
+                                 (struck.starts_with("before renaming") && struck.ends_with("half-made.json"));
+        EXPECT_NO_THROW(trial.expect_a_retry_to_make_the_project(id_was_lost));
         if (struck.empty()) {
             EXPECT_GT(nth, 2) << "the flow hardly began";
             break;
