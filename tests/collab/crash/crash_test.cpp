@@ -1,43 +1,37 @@
 #include "base/json.hpp"
 #include "collab/flows/create.hpp"
+#include "collab/flows/reviews.hpp"
 #include "collab/store/registry.hpp"
 #include "tests/collab/crash/sudden_end.hpp"
 #include "tests/collab/sweep/trial.hpp"
 
-// Ends the application abruptly at each moment of a flow in turn, starts it again on the same disk, and then looks
-// whether any work was lost.
+// Ends the application abruptly at each moment of a flow in turn, starts it again on the same disk, takes the
+// musician's next step, and then looks whether any work was lost.
 namespace vendarilo::test {
 namespace {
 
-struct Case {
-    const char* name;
-    Flow flow;
-    Ending ending;
-    bool in_place = false;
-
-    friend std::ostream& operator<<(std::ostream& out, const Case& one) { return out << one.name; }
-};
-
-class CrashTrial final : public Trial {
+/// One musician's flow, set up anew for each moment at which it is ended.
+class Scene {
 public:
-    explicit CrashTrial(const Case& chosen) : Trial(chosen.flow, chosen.in_place), ending_(chosen.ending) {}
+    virtual ~Scene() = default;
 
     /// What the flow was doing when it ended; empty when it ran to its end.
-    std::string end_flow_at(int nth) {
-        return end_suddenly(service, bob.home.path(), nth, ending_, [this] { run_flow(); });
+    std::string end_flow_at(int nth, Ending ending) {
+        ending_ = ending;
+        return end_suddenly(service(), person().home.path(), nth, ending, [this] { run_flow(); });
     }
 
     /// A power cut ends Live too, and the musician opens the project's set in it again.
     void start_again() {
-        bob.restart();
-        if (ending_ == Ending::PowerCut) must(bob.live.load(bob.set_path()));
+        person().restart();
+        if (ending_ == Ending::PowerCut) open_in_live_again();
     }
 
     /// Each record of the copy, and the list of projects, is whole JSON.
     void expect_every_record_to_read() {
-        const auto registry = collab::registry(bob.app);
+        const auto registry = collab::registry(person().app);
         EXPECT_TRUE(parse_json(content_of(registry))) << path_text(registry);
-        const auto meta = collab::meta_dir(bob.folder());
+        const auto meta = collab::meta_dir(person().folder());
         for (const auto& name : files_below(meta)) {
             if (name.ends_with(".json") || name.ends_with(".note")) {
                 EXPECT_TRUE(parse_json(content_of(meta / name))) << name;
@@ -45,57 +39,143 @@ public:
         }
     }
 
+    virtual void expect_nothing_lost(const std::string& struck) = 0;
+
+protected:
+    virtual void open_in_live_again() { must(person().live.load(person().set_path())); }
+    virtual standin::Service& service() = 0;
+    virtual Musician& person() = 0;
+    virtual void run_flow() = 0;
+
 private:
-    Ending ending_;
+    Ending ending_ = Ending::Kill;
 };
 
-class Crash : public testing::TestWithParam<Case> {};
+/// The flows of the sweep of troubles, and its look at the work.
+template <Flow flow, bool in_place = false>
+class Swept final : public Trial, public Scene {
+public:
+    Swept() : Trial(flow, in_place) {}
 
-TEST_P(Crash, LosesNoWork) {
-    for (int nth = 1; !HasFailure(); ++nth) {
-        CrashTrial trial(GetParam());
-        const auto struck = trial.end_flow_at(nth);
-        SCOPED_TRACE(fmt::format("ended at moment {}: {}", nth, struck));
-        ASSERT_NO_THROW(trial.start_again());
-        EXPECT_NO_THROW(trial.expect_every_record_to_read());
-        EXPECT_NO_THROW(trial.expect_nothing_lost());
-        if (struck.empty()) {
-            EXPECT_GT(nth, 2) << "the flow hardly began";
-            break;
-        }
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        Trial::expect_nothing_lost();
     }
-}
+
+private:
+    standin::Service& service() override { return Trial::service; }
+    Musician& person() override { return bob; }
+    void run_flow() override { Trial::run_flow(); }
+};
+
+/// Ann and Bob both changed the bass, and Bob answers that his is to stay.
+class Resolving final : public Merging, public Scene {
+public:
+    Resolving() {
+        start_project();
+        ann.live.edit_track("Keys", "ann");
+        publish(ann, "Bass", "ann");
+        bob.save("Bass", "bob");
+        merge_id_ = must(text_of(member(must(get_changes(bob)), "mergeId")));
+    }
+
+    /// Bob asks for the changes again, if need be, and answers again.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        const auto got = must(get_changes(bob));
+        if (got.contains("conflicts")) must(resolve(bob, must(text_of(member(got, "mergeId"))), keep_mine_));
+        must(share(bob));
+        EXPECT_EQ(set_of(head()).outline(), "Bass: bob, Drums: four, Keys: ann");
+    }
+
+private:
+    void TestBody() override {}
+    standin::Service& service() override { return Merging::service; }
+    Musician& person() override { return bob; }
+    void run_flow() override { std::ignore = resolve(bob, merge_id_, keep_mine_); }
+
+    std::string merge_id_;
+    const Json keep_mine_ = json(R"({"Bass":"mine"})");
+};
+
+/// Bob has sent his voice for review, Ann has listened to it and accepts it.
+class Accepting final : public Merging, public Scene {
+public:
+    Accepting() {
+        start_project();
+        Merging::service.set_review_flow(project, true);
+        record(bob, "Voice", "Samples/voice.wav");
+        review_ = must(text_of(member(
+            must(bob.run([&] { return collab::flows::send_for_review(bob.collab, project, ""); })), "reviewId")));
+        must(listen());
+    }
+
+    /// Ann listens and accepts again, unless the review was closed by the accept that ended.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        if (const auto listened = listen()) {
+            must(accept());
+        } else {
+            EXPECT_THAT(listened.error(), testing::AnyOf("This review is no longer open.", "This review is closed."));
+        }
+        for (auto* const who : {&ann, &bob}) {
+            must(get_changes(*who));
+            EXPECT_EQ(who->set().outline(), "Bass: C G, Drums: four, Voice: take");
+        }
+        EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: four, Voice: take");
+    }
+
+private:
+    void TestBody() override {}
+    standin::Service& service() override { return Merging::service; }
+    Musician& person() override { return ann; }
+    void run_flow() override { std::ignore = accept(); }
+
+    Result<Json> listen() {
+        return ann.run([&] { return collab::flows::review_open(ann.collab, project, review_); });
+    }
+    Result<Json> accept() {
+        return ann.run([&] { return collab::flows::review_accept(ann.collab, project, review_, ""); });
+    }
+
+    std::string review_;
+};
 
 /// Ann turns a set on her desktop into a project.
-class CreateTrial final : public Studio {
+class Creating final : public Studio, public Scene {
 public:
-    CreateTrial() {
+    Creating() {
         must(song().write(original_));
         put_file(ann.home / "Desktop/Samples/kick.wav", "the kick");
     }
 
-    std::string end_create_at(int nth, Ending ending) {
-        return end_suddenly(service, ann.home.path(), nth, ending, [this] { std::ignore = create(); });
-    }
-
-    void start_again() { ann.restart(); }
-
-    /// The chosen set stays as it was, and trying again makes a project that holds it. Unless the first try's project
-    /// id never reached the disk, that is the first try's project.
-    void expect_a_retry_to_make_the_project(bool id_was_lost) {
+    /// Ann tries again. The chosen set stays as it was, and the project holds it. Unless the first try's project id
+    /// never reached the disk, that is the first try's project.
+    void expect_nothing_lost(const std::string& struck) override {
         EXPECT_EQ(content_of(original_), song().text());
         project = must(text_of(member(must(create()), "projectId")));
+        expect_every_record_to_read();
         EXPECT_EQ(set_of(head()).outline(), song().outline());
         EXPECT_EQ(ann.live.set_path(), ann.set_path());
-        EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), service.project(project).set_of(head()));
+        EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), Studio::service.project(project).set_of(head()));
+
+        // A creation that ran to its end is followed by a second one of the same name, which is meant to make another
+        // project.
+        const bool id_was_lost = struck.empty() || struck == "at POST /api/collab/projects" ||
+                                 (struck.starts_with("before renaming") && struck.ends_with("half-made.json"));
         if (!id_was_lost) {
-            EXPECT_EQ(service.project_ids(), std::vector{project});
+            EXPECT_EQ(Studio::service.project_ids(), std::vector{project});
             EXPECT_EQ(ann.folder().filename(), "Tune");
         }
     }
 
 private:
     void TestBody() override {}
+    /// Making the project again opens its set.
+    void open_in_live_again() override {}
+    standin::Service& service() override { return Studio::service; }
+    Musician& person() override { return ann; }
+    void run_flow() override { std::ignore = create(); }
 
     Result<Json> create() {
         return ann.run([&] { return collab::flows::create(ann.collab, original_, "Tune", false); });
@@ -104,19 +184,28 @@ private:
     Path original_ = ann.home / "Desktop/Idea.als";
 };
 
-class CrashWhileCreating : public testing::TestWithParam<Ending> {};
+struct Case {
+    const char* name;
+    std::unique_ptr<Scene> (*make)();
+    Ending ending;
 
-TEST_P(CrashWhileCreating, LosesNoWork) {
+    friend std::ostream& operator<<(std::ostream& out, const Case& one) { return out << one.name; }
+};
+
+template <class Chosen>
+std::unique_ptr<Scene> make() {
+    return std::make_unique<Chosen>();
+}
+
+class Crash : public testing::TestWithParam<Case> {};
+
+TEST_P(Crash, LosesNoWork) {
     for (int nth = 1; !HasFailure(); ++nth) {
-        CreateTrial trial;
-        const auto struck = trial.end_create_at(nth, GetParam());
+        const auto scene = GetParam().make();
+        const auto struck = scene->end_flow_at(nth, GetParam().ending);
         SCOPED_TRACE(fmt::format("ended at moment {}: {}", nth, struck));
-        ASSERT_NO_THROW(trial.start_again());
-        // Between the service's answer and the note of the project's id on disk, the id can only be lost. A creation
-        // that ran to its end is followed by a second one of the same name, which is meant to make another project.
-        const bool id_was_lost = struck.empty() || struck == "at POST /api/collab/projects" ||
-                                 (struck.starts_with("before renaming") && struck.ends_with("half-made.json"));
-        EXPECT_NO_THROW(trial.expect_a_retry_to_make_the_project(id_was_lost));
+        ASSERT_NO_THROW(scene->start_again());
+        EXPECT_NO_THROW(scene->expect_nothing_lost(struck));
         if (struck.empty()) {
             EXPECT_GT(nth, 2) << "the flow hardly began";
             break;
@@ -124,20 +213,23 @@ TEST_P(CrashWhileCreating, LosesNoWork) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, CrashWhileCreating, testing::Values(Ending::Kill, Ending::PowerCut),
-                         [](const auto& ending) { return ending.param == Ending::Kill ? "Killed" : "PowerCut"; });
-
-constexpr std::array cases{
-    Case{"GetChangesPowerCut", Flow::GetChanges, Ending::PowerCut},
-    Case{"GetChangesInPlacePowerCut", Flow::GetChanges, Ending::PowerCut, true},
-    Case{"UndoKilled", Flow::Undo, Ending::Kill},
-    Case{"UndoPowerCut", Flow::Undo, Ending::PowerCut},
-    Case{"UndoInPlacePowerCut", Flow::Undo, Ending::PowerCut, true},
-    Case{"UndoBeforeUploadPowerCut", Flow::UndoBeforeUpload, Ending::PowerCut},
-    Case{"ShareKilled", Flow::Share, Ending::Kill},
-    Case{"SharePowerCut", Flow::Share, Ending::PowerCut},
-    Case{"UploadKilled", Flow::Upload, Ending::Kill},
-    Case{"UploadPowerCut", Flow::Upload, Ending::PowerCut},
+const std::array cases{
+    Case{"GetChangesPowerCut", make<Swept<Flow::GetChanges>>, Ending::PowerCut},
+    Case{"GetChangesInPlacePowerCut", make<Swept<Flow::GetChanges, true>>, Ending::PowerCut},
+    Case{"UndoKilled", make<Swept<Flow::Undo>>, Ending::Kill},
+    Case{"UndoPowerCut", make<Swept<Flow::Undo>>, Ending::PowerCut},
+    Case{"UndoInPlacePowerCut", make<Swept<Flow::Undo, true>>, Ending::PowerCut},
+    Case{"UndoBeforeUploadPowerCut", make<Swept<Flow::UndoBeforeUpload>>, Ending::PowerCut},
+    Case{"ShareKilled", make<Swept<Flow::Share>>, Ending::Kill},
+    Case{"SharePowerCut", make<Swept<Flow::Share>>, Ending::PowerCut},
+    Case{"UploadKilled", make<Swept<Flow::Upload>>, Ending::Kill},
+    Case{"UploadPowerCut", make<Swept<Flow::Upload>>, Ending::PowerCut},
+    Case{"ResolveKilled", make<Resolving>, Ending::Kill},
+    Case{"ResolvePowerCut", make<Resolving>, Ending::PowerCut},
+    Case{"AcceptKilled", make<Accepting>, Ending::Kill},
+    Case{"AcceptPowerCut", make<Accepting>, Ending::PowerCut},
+    Case{"CreateKilled", make<Creating>, Ending::Kill},
+    Case{"CreatePowerCut", make<Creating>, Ending::PowerCut},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, Crash, testing::ValuesIn(cases), testing::PrintToStringParamName());
