@@ -1,5 +1,6 @@
 #include "base/json.hpp"
 #include "collab/flows/create.hpp"
+#include "collab/flows/open.hpp"
 #include "collab/flows/reviews.hpp"
 #include "collab/store/registry.hpp"
 #include "tests/collab/crash/sudden_end.hpp"
@@ -141,6 +142,43 @@ private:
     std::string review_;
 };
 
+/// Bob, with unshared work in his copy, opens the first version while main has moved on.
+class OpeningAVersion final : public Merging, public Scene {
+public:
+    OpeningAVersion() {
+        start_project();
+        first_ = head().id;
+        auto later = song();
+        later.track("Bass").notes = "later";
+        seed_version(ann, later);
+        bob.save("Drums", "bob");
+    }
+
+    /// Bob opens the version again, and then goes back to his copy and shares.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        EXPECT_EQ(must(open_version()), json(R"({"opened": true})"));
+        EXPECT_EQ(bob.live.set().outline(), song().outline());
+
+        must(bob.live.load(bob.set_path()));
+        EXPECT_FALSE(must(get_changes(bob)).contains("conflicts"));
+        must(share(bob));
+        EXPECT_EQ(set_of(head()).outline(), "Bass: later, Drums: bob");
+    }
+
+private:
+    void TestBody() override {}
+    standin::Service& service() override { return Merging::service; }
+    Musician& person() override { return bob; }
+    void run_flow() override { std::ignore = open_version(); }
+
+    Result<Json> open_version() {
+        return bob.run([&] { return collab::flows::open_version(bob.collab, project, first_); });
+    }
+
+    std::string first_;
+};
+
 /// Ann turns a set on her desktop into a project.
 class Creating final : public Studio, public Scene {
 public:
@@ -228,6 +266,8 @@ const std::array cases{
     Case{"ResolvePowerCut", make<Resolving>, Ending::PowerCut},
     Case{"AcceptKilled", make<Accepting>, Ending::Kill},
     Case{"AcceptPowerCut", make<Accepting>, Ending::PowerCut},
+    Case{"OpenVersionKilled", make<OpeningAVersion>, Ending::Kill},
+    Case{"OpenVersionPowerCut", make<OpeningAVersion>, Ending::PowerCut},
     Case{"CreateKilled", make<Creating>, Ending::Kill},
     Case{"CreatePowerCut", make<Creating>, Ending::PowerCut},
 };
