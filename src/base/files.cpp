@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/aligned_buffer.hpp"
 #include "base/file.hpp"
 #include "base/posix.hpp"
 
@@ -42,9 +43,9 @@ bool is_kind(const Path& path, Kind kind) {
 
 template <class Take>
 IoResult<> each_chunk(const File& file, Take take) {
-    std::string buffer(chunk_size, '\0');
+    const AlignedBuffer buffer(chunk_size);
     while (true) {
-        const auto chunk = TRY(file.read(buffer));
+        const auto chunk = TRY(file.read(buffer.bytes()));
         if (chunk.empty()) return {};
         TRY(take(chunk));
     }

@@ -1,5 +1,6 @@
 #include "base/files.hpp"
 
+#include "base/aligned_buffer.hpp"
 #include "base/atomic_file.hpp"
 #include "base/line_reader.hpp"
 #include "tests/support/expect.hpp"
@@ -50,6 +51,17 @@ TEST(AtomicFile, AFullDiskNamesTheFolderAPersonKnowsAndLeavesNothingBeside) {
         EXPECT_EQ(content_of(target), "work");
         EXPECT_FALSE(std::filesystem::is_symlink(tmp_beside(target))) << target;
     }
+}
+
+TEST(AlignedBuffer, StartsOnAPageBoundaryAtEverySize) {
+    // The large sizes are those that the allocator would map on their own, a few bytes past a boundary.
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{64} * 1024, std::size_t{128} * 1024, std::size_t{1} << 20}) {
+        const AlignedBuffer buffer(size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.bytes().data()) % AlignedBuffer::alignment(), 0) << size;
+        EXPECT_EQ(buffer.bytes().size(), size);
+    }
+    EXPECT_GE(AlignedBuffer::alignment(), 4096);
 }
 
 TEST(Files, APathWithAZeroByteNeverReachesItsFirstHalf) {

@@ -1,5 +1,6 @@
 #include "collab/service/local_files.hpp"
 
+#include "base/aligned_buffer.hpp"
 #include "base/atomic_file.hpp"
 #include "base/digest.hpp"
 #include "base/file.hpp"
@@ -13,11 +14,11 @@ constexpr std::size_t chunk_size = std::size_t{128} * 1024;
 
 IoResult<FileDigest> digest_of(const Path& path) {
     const auto file = TRY(File::open(path));
-    std::string buffer(chunk_size, '\0');
+    const AlignedBuffer buffer(chunk_size);
     Sha256 digest;
     std::uint64_t size = 0;
     while (true) {
-        const auto chunk = TRY(file.read(buffer));
+        const auto chunk = TRY(file.read(buffer.bytes()));
         if (chunk.empty()) return FileDigest{hex(digest.finish()), size};
         digest.add(chunk);
         size += chunk.size();

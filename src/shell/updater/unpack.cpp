@@ -8,6 +8,7 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 
+#include "base/aligned_buffer.hpp"
 #include "base/atomic_file.hpp"
 #include "base/file.hpp"
 #include "base/files.hpp"
@@ -93,10 +94,11 @@ private:
         auto file = File::open_with(path, O_WRONLY | O_CREAT | O_EXCL, mode);
         if (!file) return could_not_write(path, file.error());
 
-        std::string buffer(std::size_t{256} * 1024, '\0');
-        while (const auto count = archive_read_data(archive_.get(), buffer.data(), buffer.size())) {
+        const AlignedBuffer buffer(std::size_t{256} * 1024);
+        const auto room = buffer.bytes();
+        while (const auto count = archive_read_data(archive_.get(), room.data(), room.size())) {
             if (count < 0) return damaged();
-            const auto written = file->write_all({buffer.data(), static_cast<std::size_t>(count)});
+            const auto written = file->write_all({room.data(), static_cast<std::size_t>(count)});
             if (!written) return could_not_write(path, written.error());
         }
         if (const auto synced = file->sync(); !synced) return could_not_write(path, synced.error());
