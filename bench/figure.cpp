@@ -5,6 +5,7 @@
 #include "base/crash.hpp"
 #include "base/files.hpp"
 #include "base/run_program.hpp"
+#include "tests/support/build_folders.hpp"
 #include "tests/support/expect.hpp"
 
 namespace vendarilo::bench {
@@ -16,31 +17,50 @@ double seconds_for(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values.at(values.size() / 2);
+std::string range_of(const Measured& measured) {
+    if (!measured.least || !measured.most) return "";
+    return fmt::format(" ({:.2f} to {:.2f})", *measured.least, *measured.most);
+}
+
+void run_succeeding(std::vector<std::string> words) {
+    const auto outcome = test::must(run_program({words.front(), {words.begin() + 1, words.end()}}));
+    if (!outcome.status.succeeded()) test::abandon(fmt::format("{} failed: {}", words.front(), outcome.errors));
 }
 
 }  // namespace
 
-int report(std::string_view name, double target, const std::function<double()>& measure) {
-    ignore_broken_pipes();
-    double value = 0;
-    if (!run_catching(name, [&] { value = measure(); })) return 2;
-    fmt::print("{} {:.2f} <= {}\n", name, value, target);
-    return value <= target ? 0 : 1;
+Measured::Measured(std::vector<double> rounds) {
+    if (rounds.empty()) test::abandon("a figure had no rounds");
+    std::ranges::sort(rounds);
+    median = rounds.at(rounds.size() / 2);
+    least = rounds.front();
+    most = rounds.back();
 }
 
-double time_ratio(const Race& race) {
-    std::vector<double> ours;
-    std::vector<double> theirs;
+int report(std::string_view name, double target, const std::function<Measured()>& measure) {
+    ignore_broken_pipes();
+    std::optional<Measured> measured;
+    if (!run_catching(name, [&] { measured = measure(); })) return 2;
+    fmt::print("{} {:.2f}{} <= {}\n", name, measured->median, range_of(*measured), target);
+    return measured->median <= target ? 0 : 1;
+}
+
+Measured time_ratio(const Race& race) {
+    std::vector<double> ratios;
     for (int round = 0; round < race.rounds; ++round) {
-        race.prepare();
-        ours.push_back(seconds_for(race.ours));
-        race.prepare();
-        theirs.push_back(seconds_for(race.theirs));
+        const auto timed = [&](const std::function<void()>& side) {
+            race.prepare();
+            return seconds_for(side);
+        };
+        if (round % 2 == 0) {
+            const auto ours = timed(race.ours);
+            ratios.push_back(ours / timed(race.theirs));
+        } else {
+            const auto theirs = timed(race.theirs);
+            ratios.push_back(timed(race.ours) / theirs);
+        }
     }
-    return median(ours) / median(theirs);
+    return Measured(std::move(ratios));
 }
 
 double peak_mib(pid_t process) {
@@ -52,8 +72,13 @@ double peak_mib(pid_t process) {
 }
 
 void run_tool(std::vector<std::string> words) {
-    const auto outcome = test::must(run_program({"/usr/bin/env", words}));
-    if (!outcome.status.succeeded()) test::abandon(fmt::format("{} failed: {}", words.front(), outcome.errors));
+    words.insert(words.begin(), "/usr/bin/env");
+    run_succeeding(std::move(words));
+}
+
+void run_built(const std::string& name, std::vector<std::string> words) {
+    words.insert(words.begin(), test::program_folder() / name);
+    run_succeeding(std::move(words));
 }
 
 }  // namespace vendarilo::bench

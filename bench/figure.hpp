@@ -1,17 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "base/path.hpp"
+
 namespace vendarilo::bench {
 
-/// The body of a figure's `main`: prints "<name> <value> <= <target>" and gives the exit code, 0 when the target is
-/// met.
-int report(std::string_view name, double target, const std::function<double()>& measure);
+/// A figure's value: measured once, or the median of several rounds with the least and the most of them.
+struct Measured {
+    Measured(double once) : median(once) {}  // NOLINT(google-explicit-constructor): most figures are one number.
+    explicit Measured(std::vector<double> rounds);
+
+    double median;
+    std::optional<double> least;
+    std::optional<double> most;
+};
+
+/// The body of a figure's `main`: prints "<name> <value> <= <target>", with the range of the rounds where there were
+/// several, and gives the exit code, 0 when the target is met.
+int report(std::string_view name, double target, const std::function<Measured()>& measure);
 
 /// Two ways to do the same work.
 struct Race {
@@ -20,16 +33,20 @@ struct Race {
 
     /// Runs before every turn of either side, and is not timed.
     std::function<void()> prepare = [] {};
-    int rounds = 5;
+    int rounds = 7;
 };
 
-/// The sides take turns, so that both meet the same machine. Gives our median time over theirs.
-double time_ratio(const Race& race);
+/// The sides take turns, and each round the other goes first, so that both meet the same machine: a busy moment
+/// lands on one round's pair rather than on one side. Gives our time over theirs in each round.
+Measured time_ratio(const Race& race);
 
 /// The most memory that the process has held at one time.
 double peak_mib(pid_t process);
 
 /// Runs a program from the PATH, which has to succeed.
 void run_tool(std::vector<std::string> words);
+
+/// Runs one of the programs built beside the figures, which has to succeed.
+void run_built(const std::string& name, std::vector<std::string> words);
 
 }  // namespace vendarilo::bench

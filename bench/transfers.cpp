@@ -66,18 +66,13 @@ std::vector<transfer::Fetch> Transfers::fetches() const {
 
 void Transfers::download() { must(transfer::download_all(computer_.app, fetches(), transfer::parallel_downloads)); }
 
-void Transfers::download_with_curl() {
-    std::string transfers;
-    std::vector<std::string> hash{"openssl", "dgst", "-sha256"};
-    std::vector<std::string> sync{"sync"};
-    for (const auto& fetch : fetches()) {
-        transfers += fmt::format("url = \"{}\"\noutput = \"{}\"\n", fetch.url, fetch.dest.native());
-        hash.push_back(fetch.dest);
-        sync.push_back(fetch.dest);
-    }
-    run_curl({"--parallel", "--parallel-max", "6"}, transfers);
-    run_tool(hash);
-    run_tool(sync);
+void Transfers::download_least() {
+    std::string list;
+    for (const auto& fetch : fetches())
+        list += fmt::format("{}\t{}\t{}\n", fetch.url, fetch.dest.native(), fetch.sha256);
+    const auto list_file = computer_.home / "downloads.list";
+    test::put_file(list_file, list);
+    run_built("bench-least-download", {std::to_string(transfer::parallel_downloads), list_file});
 }
 
 void Transfers::clear_downloads() {
@@ -98,11 +93,11 @@ void Transfers::run_curl(std::vector<std::string> options, const std::string& tr
     run_tool(options);
 }
 
-double download_ratio(std::size_t count, std::size_t size) {
+Measured download_ratio(std::size_t count, std::size_t size) {
     Transfers transfers(count, size);
     transfers.upload();
     return time_ratio({.ours = [&] { transfers.download(); },
-                       .theirs = [&] { transfers.download_with_curl(); },
+                       .theirs = [&] { transfers.download_least(); },
                        .prepare = [&] { transfers.clear_downloads(); }});
 }
 

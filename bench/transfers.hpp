@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/child.hpp"
+#include "bench/figure.hpp"
 #include "collab/service/download.hpp"
 #include "collab/service/upload.hpp"
 #include "tests/support/computer.hpp"
@@ -31,8 +32,8 @@ public:
     /// Fetches what `upload` has sent.
     void download();
 
-    /// Fetches six at a time, then hashes and syncs the files.
-    void download_with_curl();
+    /// Fetches as many at a time with the least program that does the job.
+    void download_least();
 
     /// Removes the downloads and lets the disk come to rest.
     void clear_downloads();
@@ -50,7 +51,7 @@ private:
     Path downloads_ = computer_.home / "downloads";
 };
 
-/// Our time for downloading such files over curl's.
-double download_ratio(std::size_t count, std::size_t size);
+/// Our time for downloading such files over the least program's.
+Measured download_ratio(std::size_t count, std::size_t size);
 
 }  // namespace vendarilo::bench

@@ -4,5 +4,5 @@
 int main() {
     using namespace vendarilo;
     using namespace bench;
-    return report("download-large", 0.6, [] { return download_ratio(8, 128 * MiB); });
+    return report("download-large", 1.1, [] { return download_ratio(8, 128 * MiB); });
 }

@@ -4,5 +4,5 @@
 int main() {
     using namespace vendarilo;
     using namespace bench;
-    return report("download-small", 0.9, [] { return download_ratio(2000, 64 * KiB); });
+    return report("download-small", 1.1, [] { return download_ratio(2000, 64 * KiB); });
 }
