@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "base/child.hpp"
 #include "base/threads.hpp"
@@ -8,7 +9,8 @@
 
 namespace vendarilo::standin {
 
-/// A real WebDAV server over a folder: `rclone serve webdav`, on a free port and without a sign-in.
+/// A real WebDAV server over a folder: `rclone serve webdav`, on a free port and without a sign-in. Every request sees
+/// the folder as it is at that moment.
 class WebDavServer {
 public:
     /// Serves below `base_path` once it returns. Throws when rclone does not start.
@@ -19,8 +21,10 @@ public:
     Response forward(const Request& request) const;
 
 private:
+    std::string password_;
     std::unique_ptr<Child> child_;
     std::uint16_t port_ = 0;
+    std::uint16_t remote_control_port_ = 0;
     Threads threads_;
 };
 
