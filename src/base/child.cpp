@@ -27,6 +27,8 @@ public:
         posix_spawnattr_destroy(&attributes_);
     }
 
+    void read_from(const File& file) { posix_spawn_file_actions_adddup2(&actions_, file.descriptor(), STDIN_FILENO); }
+
     /// Gives our end when the stream is a pipe.
     IoResult<File> connect(int standard_stream, Stream stream) {
         if (stream == Stream::Null) {
@@ -108,7 +110,11 @@ void ignore_broken_pipes() { std::ignore = std::signal(SIGPIPE, SIG_IGN); }
 IoResult<std::unique_ptr<Child>> Child::spawn(const Command& command) {
     std::unique_ptr<Child> child(new Child(command.own_process_group));
     Spawner spawner;
-    child->input_ = TRY(spawner.connect(STDIN_FILENO, command.input));
+    if (command.input_file) {
+        spawner.read_from(*command.input_file);
+    } else {
+        child->input_ = TRY(spawner.connect(STDIN_FILENO, command.input));
+    }
     child->output_ = TRY(spawner.connect(STDOUT_FILENO, command.output));
     child->errors_ = TRY(spawner.connect(STDERR_FILENO, command.errors));
     child->pid_ = TRY(spawner.start(command));

@@ -28,6 +28,9 @@ struct Command {
     std::vector<std::string> arguments;
     Environment environment = process_environment();
     Stream input = Stream::Null;
+
+    /// Read as the standard input in place of `input`, from where the file stands.
+    std::shared_ptr<const File> input_file;
     Stream output = Stream::Null;
     Stream errors = Stream::Null;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/digest.hpp"
 #include "base/posix.hpp"
 
 namespace vendarilo {
@@ -25,6 +26,15 @@ IoResult<File> File::open_with(const Path& path, int flags, unsigned mode) {
     const int descriptor = retry_interrupted([&] { return ::open(name, flags | O_CLOEXEC, mode); });
     if (descriptor < 0) return io_failure();
     return File(descriptor);
+}
+
+IoResult<File> File::unnamed(const Path& folder, std::string_view bytes) {
+    const auto path = folder / fmt::format(".unnamed-{}", random_id());
+    auto file = TRY(open_with(path, O_RDWR | O_CREAT | O_EXCL, 0600));
+    if (::unlink(TRY(posix::c_string(path.native()))) != 0) return io_failure();
+    TRY(file.write_all(bytes));
+    if (::lseek(file.descriptor(), 0, SEEK_SET) != 0) return io_failure();
+    return file;
 }
 
 IoResult<std::string_view> File::read(std::span<char> buffer) const {

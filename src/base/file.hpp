@@ -27,6 +27,10 @@ public:
     /// With the flags of open(2).
     static IoResult<File> open_with(const Path& path, int flags, unsigned mode = 0666);
 
+    /// Holds the bytes, to be read from their start, and has no name on disk: a secret can pass to a child this way
+    /// and leaves no trace when either process dies. It is made in `folder` and unlinked before the bytes go in.
+    static IoResult<File> unnamed(const Path& folder, std::string_view bytes);
+
     bool is_open() const { return descriptor_ >= 0; }
     int descriptor() const { return descriptor_; }
 

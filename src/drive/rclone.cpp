@@ -7,6 +7,8 @@
 namespace vendarilo::rclone {
 namespace {
 
+constexpr std::string_view remote_name = "vendarilo";
+
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> pieces) {
     return std::ranges::any_of(pieces, [&](std::string_view piece) { return contains(text, piece); });
 }
@@ -26,8 +28,8 @@ bool is_refused_listing(std::string_view line) {
 
 MountPlan mount_plan(const MountRequest& request) {
     MountPlan plan;
-    plan.args = {request.form == LocationForm::Folder ? "nfsmount" : "mount",
-                 ":webdav:", normalize_location(request.form, request.location)};
+    plan.args = {request.form == LocationForm::Folder ? "nfsmount" : "mount", fmt::format("{}:", remote_name),
+                 normalize_location(request.form, request.location)};
 
     const auto add_option = [&](std::string name, std::string value) {
         plan.args.push_back(std::move(name));
@@ -41,15 +43,16 @@ MountPlan mount_plan(const MountRequest& request) {
     add_option("--volname", "Vendarilo");
     plan.args.emplace_back("--rc");
     add_option("--rc-addr", fmt::format("127.0.0.1:{}", request.rc.port));
+    add_option("--config", "/dev/stdin");
 
     plan.env = {
         {"RCLONE_WEBDAV_URL", fmt::format("{}/drive/dav/files/me", without_trailing(request.drive_origin, '/'))},
         {"RCLONE_WEBDAV_VENDOR", "nextcloud"},
         {"RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE", "4Mi"},
         {"RCLONE_WEBDAV_USER", request.user},
-        {"RCLONE_WEBDAV_PASS", request.obscured_token},
         {"RCLONE_RC_USER", sidecar::Rc::user},
         {"RCLONE_RC_PASS", request.rc.password}};
+    plan.remote = fmt::format("[{}]\ntype = webdav\npass = {}\n", remote_name, request.obscured_token);
     return plan;
 }
 

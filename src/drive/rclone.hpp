@@ -21,10 +21,18 @@ struct MountRequest {
     LocationForm form = LocationForm::Folder;
 };
 
-/// The secrets are all in `env`, since anybody on the computer can read a command line.
+/// Anybody on the computer can read a command line, so the secrets are in `env` and `remote`.
 struct MountPlan {
     std::vector<std::string> args;
     Environment env;
+
+    /// The drive's settings file, which holds the obscured token and which the program reads on its standard input.
+    ///
+    /// The program names its cache folder after what it is told outside that file, so the token, obscured anew for
+    /// every start, must stay out of the arguments and the environment: otherwise each start would take a new cache
+    /// folder and leave the uploads that the last one had not made behind. Everything else that it is told stays
+    /// the same for an account.
+    std::string remote;
 };
 
 MountPlan mount_plan(const MountRequest& request);

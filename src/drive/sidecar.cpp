@@ -1,8 +1,11 @@
 #include "drive/sidecar.hpp"
 
+#include <algorithm>
 #include <csignal>
 
+#include "base/files.hpp"
 #include "base/run_program.hpp"
+#include "host/folders.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::sidecar {
@@ -20,6 +23,14 @@ Result<std::shared_ptr<Child>> spawn(const Command& description) {
     auto child = Child::spawn(description);
     if (!child) return fail("The drive program could not start ({}).", child.error().message);
     return std::move(*child);
+}
+
+Result<std::shared_ptr<const File>> remote_file(const App& app, std::string_view remote) {
+    const auto folder = data_dir(app);
+    std::ignore = files::create_folders(folder);
+    auto file = File::unnamed(folder, remote);
+    if (!file) return fail("The drive program could not start ({}).", file.error().message);
+    return std::make_shared<const File>(*std::move(file));
 }
 
 StopHook kill_when_stopped(Clock& clock, Child& child) {
@@ -45,14 +56,18 @@ Result<std::string> obscure(App& app, const Path& program, std::string_view toke
     child->input() = File();
     const auto answer = TRY(collect_output(*child));
 
+    // It goes into a settings file, where a line break would begin a setting of its own.
     std::string obscured(trim(utf8_lossy(answer.output)));
-    if (obscured.empty() || !answer.status.succeeded()) return fail("The drive program did not accept the sign-in.");
+    const auto is_visible = [](char c) { return c >= '!' && c <= '~'; };
+    const bool is_one_word = !obscured.empty() && std::ranges::all_of(obscured, is_visible);
+    if (!is_one_word || !answer.status.succeeded()) return fail("The drive program did not accept the sign-in.");
     return obscured;
 }
 
 Result<MountChild> spawn_mount(App& app, const Path& program, const rclone::MountPlan& plan, LineHandler on_line) {
     auto description = command(app, program, plan.args);
     description.environment.insert(plan.env.begin(), plan.env.end());
+    description.input_file = TRY(remote_file(app, plan.remote));
     description.errors = Stream::Pipe;
     MountChild started{TRY(spawn(description)), std::make_shared<Tail>()};
 

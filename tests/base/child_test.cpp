@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 
+#include "base/files.hpp"
 #include "base/line_reader.hpp"
 #include "base/run_program.hpp"
 #include "base/threads.hpp"
 #include "tests/support/expect.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -26,6 +28,15 @@ TEST(Child, GetsItsArgumentsAndEnvironmentAndNothingElse) {
     EXPECT_EQ(ran.output, "a b; $(x)|this|\n");
     EXPECT_EQ(ran.errors, "closed\n");
     EXPECT_EQ(ran.status.code, 3);
+}
+
+TEST(Child, ReadsAFileThatHasNoNameAsItsInput) {
+    const TempFolder folder;
+    auto command = script("cat /dev/stdin");
+    command.input_file = std::make_shared<const File>(must(File::unnamed(folder.path(), "secret\n")));
+
+    EXPECT_THAT(must(files::list(folder.path())), testing::IsEmpty());
+    EXPECT_EQ(must(run_program(command)).output, "secret\n");
 }
 
 TEST(Child, ThatCannotStartIsAnError) {

@@ -46,13 +46,35 @@ protected:
     sidecar::MountChild leftover_program() {
         const auto program = must(sidecar::rclone_path(app));
         must(files::create_folders(location));
-        const auto plan =
-            rclone::mount_plan({service.origin(), "ann@example.com", must(sidecar::obscure(app, program, "dev_ann")),
-                                location, computer.home / "cache", must(sidecar::Rc::make())});
+        const auto plan = rclone::mount_plan(
+            {service.origin(), "ann@example.com", must(sidecar::obscure(app, program, "dev_ann")), location,
+             cache::account_cache_dir(cache::vfs_root(app), "ann@example.com"), must(sidecar::Rc::make())});
         auto leftover = must(sidecar::spawn_mount(app, program, plan, [](std::string_view) {}));
         put_file(pid_file, std::to_string(leftover.child->pid()));
         if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
         return leftover;
+    }
+
+    /// Saves a take and kills the program before its write-back delay is over, so that only its cache holds the file.
+    /// The kill waits for the program's record of the file: one that comes before can lose the file within rclone.
+    std::string save_and_kill(pid_t program, const std::string& name) {
+        std::string take(1 << 20, '\0');
+        for (std::size_t at = 0; at < take.size(); ++at) take[at] = static_cast<char>(at * 7 % 251);
+        must(files::write(location / name, take));
+        const auto account_folder = cache::account_cache_dir(cache::vfs_root(app), "ann@example.com");
+        EXPECT_TRUE(eventually([&] {
+            return std::ranges::any_of(files_below(account_folder), [&](const std::string& item) {
+                return item.starts_with("vfsMeta/") && item.ends_with("/" + name) &&
+                       contains(content_of(account_folder / item), R"("Dirty": true)");
+            });
+        }));
+        ::kill(program, SIGKILL);
+        EXPECT_FALSE(files::exists(on_server / name)) << "the program uploaded the file before it died";
+        return take;
+    }
+
+    bool reaches_the_server(const std::string& name, const std::string& bytes) {
+        return eventually([&] { return files::read(on_server / name).value_or("") == bytes; });
     }
 
     void expect_nothing_left() {
@@ -89,6 +111,19 @@ TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
     EXPECT_GE(computer.clock.now() - killed_at, 2s);
     EXPECT_THAT(programs_mounting(location), ElementsAre(testing::Ne(first)));
     EXPECT_EQ(content_of(location / "Song.als"), "song");
+}
+
+TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
+    const auto take = save_and_kill(mount_drive(), "Take.wav");
+    EXPECT_TRUE(reaches_the_server("Take.wav", take));
+}
+
+TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploadedAfterTheNextStart) {
+    const auto take = save_and_kill(leftover_program().child->pid(), "Take.wav");
+
+    start_drive(drive);
+    ASSERT_TRUE(reaches(mounted));
+    EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
 
 TEST_F(RealMount, QuittingLeavesNothingEvenWithAFileOpenAndNoSecretWasInTheOpen) {

@@ -120,7 +120,7 @@ TEST_F(ShellDrive, OnlyANewTokenRestartsARunningDrive) {
 
     EXPECT_EQ(save_token("dev_new"), "(succeeded)");
     program.await_run(2);
-    EXPECT_THAT(program.environment(), Contains("RCLONE_WEBDAV_PASS=DEV_NEW"));
+    EXPECT_THAT(program.remote(), Contains("pass = DEV_NEW"));
 }
 
 TEST_F(ShellDrive, SigningOutStopsTheDriveAndRemovesItsCache) {
@@ -151,7 +151,7 @@ TEST_F(ShellDrive, ATokenThatWasStoredMeanwhileSurvivesAndIsTried) {
     reject("dev_ann");
 
     program.await_run(1);
-    EXPECT_THAT(program.environment(), Contains("RCLONE_WEBDAV_PASS=DEV_NEW"));
+    EXPECT_THAT(program.remote(), Contains("pass = DEV_NEW"));
     EXPECT_TRUE(files::exists(cached));
     EXPECT_TRUE(must(login_item::is_enabled(app)));
     EXPECT_EQ(next_page(), "(not on the check page)");

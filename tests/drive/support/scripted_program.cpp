@@ -16,6 +16,7 @@ log() { echo "2026/01/02 03:04:05 $1" >&2; }
 stay() { touch "staying-$$"; exec sleep 300; }
 printf '%s\n' "$@" >arguments
 env >environment
+cat >remote
 echo $$ >>processes
 . ./behaviour)");
     will(std::string(mount) + stay);
@@ -41,6 +42,8 @@ std::vector<pid_t> ScriptedProgram::processes() const {
 std::vector<std::string> ScriptedProgram::arguments() const { return lines_of("arguments"); }
 
 std::vector<std::string> ScriptedProgram::environment() const { return lines_of("environment"); }
+
+std::vector<std::string> ScriptedProgram::remote() const { return lines_of("remote"); }
 
 pid_t ScriptedProgram::await_run(std::size_t number, std::source_location where) const {
     if (!eventually([&] { return processes().size() >= number; }, where)) {

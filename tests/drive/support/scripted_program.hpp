@@ -32,6 +32,9 @@ public:
     std::vector<std::string> arguments() const;
     std::vector<std::string> environment() const;
 
+    /// What the latest process read on its standard input.
+    std::vector<std::string> remote() const;
+
     /// Waits until the process with this number, from 1, has exited or come to `stay`. Time must not move before.
     pid_t await_run(std::size_t number, std::source_location where = std::source_location::current()) const;
 
