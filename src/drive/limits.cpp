@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/text.hpp"
+#include "drive/refusal.hpp"
 
 namespace vendarilo::limits {
 namespace {
@@ -13,25 +14,17 @@ std::optional<std::string> refused_name(std::string_view line) {
     const auto start = line.find(mark);
     if (start == std::string_view::npos) return std::nullopt;
 
-    // The summary of a retried operation repeats the error, with no file in front of it.
+    // The summary of a retried operation repeats the error with no file in front of it, and a failed listing names
+    // none either.
     const auto report = line.substr(start + mark.size());
     const auto path_end = report.find(": ");
-    if (report.starts_with("Attempt ") || path_end == std::string_view::npos) return std::nullopt;
+    if (report.starts_with("Attempt ") || report.starts_with("IO error: ") || path_end == std::string_view::npos) {
+        return std::nullopt;
+    }
 
     const auto name = trim(split(report.substr(0, path_end), '/').back());
     if (name.empty()) return std::nullopt;
     return std::string(name);
-}
-
-std::optional<std::string> size_explanation(std::string_view line) {
-    for (const std::string_view status : {": 413 Request Entity Too Large", ": 413 Payload Too Large", ": 413"}) {
-        if (!line.ends_with(status)) continue;
-        line.remove_suffix(status.size());
-        const auto start = line.find("One file can be");
-        if (start == std::string_view::npos) break;
-        return std::string(trim(line.substr(start)));
-    }
-    return std::nullopt;
 }
 
 void tell(App& app, DriveListener& listener, const Limit& limit) {
@@ -60,10 +53,14 @@ std::string Limit::dialog_message() const {
 std::optional<Limit> find_limit(std::string_view line) {
     line = trim_end(line);
     const auto name = refused_name(line);
-    if (!name) return std::nullopt;
+    const auto refusal = rclone::refusal_in(line);
+    if (!name || !refusal) return std::nullopt;
 
-    if (line.ends_with(": 507 Insufficient Storage")) return Limit{Limit::StorageFull, *name};
-    if (const auto detail = size_explanation(line)) return Limit{Limit::TooLarge, *name, *detail};
+    if (refusal->status == 507) return Limit{Limit::StorageFull, *name};
+    if (refusal->status != 413) return std::nullopt;
+    if (auto detail = rclone::server_sentence(*refusal, "One file can be")) {
+        return Limit{Limit::TooLarge, *name, *std::move(detail)};
+    }
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "drive/refusal.hpp"
 
 namespace vendarilo::rclone {
 namespace {
@@ -22,6 +23,14 @@ bool is_refused_listing(std::string_view line) {
         if (rest.empty() || !is_ascii_alphanumeric(rest.front())) return true;
     }
     return false;
+}
+
+/// Whatever words the server gave with it.
+bool mentions_status(std::string_view output, int status) {
+    return std::ranges::any_of(split(output, '\n'), [&](std::string_view line) {
+        const auto refusal = refusal_in(line);
+        return refusal && refusal->status == status;
+    });
 }
 
 }  // namespace
@@ -60,7 +69,7 @@ ExitKind classify_exit(std::string_view output) {
     const auto text = ascii_lower(output);
     if (contains_any(text, {"401 unauthorized", "unauthorized: 401", "status 401", "status: 401", "status code 401",
                             "http error 401", "http error: unauthorized"}) ||
-        std::ranges::any_of(split(text, '\n'), is_refused_listing)) {
+        std::ranges::any_of(split(text, '\n'), is_refused_listing) || mentions_status(output, 401)) {
         return ExitKind::Unauthorized;
     }
     if (contains_any(text, {"no such host", "connection refused", "connection reset", "i/o timeout", "timeout",
@@ -70,7 +79,9 @@ ExitKind classify_exit(std::string_view output) {
     return ExitKind::Other;
 }
 
-bool mentions_blocked(std::string_view output) { return contains(ascii_lower(output), "403 forbidden"); }
+bool mentions_blocked(std::string_view output) {
+    return contains(ascii_lower(output), "403 forbidden") || mentions_status(output, 403);
+}
 
 bool mentions_winfsp_missing(std::string_view output) {
     const auto text = ascii_lower(output);

@@ -10,10 +10,40 @@ namespace {
 
 constexpr const char* files_path = "/drive/dav/files/me";
 
-Response dav_error(int status, std::string_view message) {
-    return {.status = status,
-            .headers = {{"Content-Type", "application/xml"}},
-            .body = fmt::format(R"(<d:error xmlns:d="DAV:"><d:message>{}</d:message></d:error>)", message)};
+/// Its code names are those of the WebDAV servers that others run.
+std::string_view code_name(int status) {
+    switch (status) {
+        case 401: return "NotAuthenticated";
+        case 413: return "EntityTooLarge";
+        case 507: return "InsufficientStorage";
+        default: return "Forbidden";
+    }
+}
+
+std::string sentence_for(int status, std::size_t largest_file) {
+    switch (status) {
+        case 401: return "Sign in again.";
+        case 413: return fmt::format("One file can be up to {} bytes.", largest_file);
+        case 507: return "Your storage is full.";
+        default: return "The drive is blocked.";
+    }
+}
+
+Response dav_error(const Drive::Wording& wording, int status, std::string_view message) {
+    Response response{.status = status};
+    if (!wording.reason_phrase) response.reason = "";
+    if (wording.body == Drive::Wording::Body::Text) {
+        response.headers = {{"Content-Type", "text/plain; charset=utf-8"}};
+        response.body = fmt::format("{}\n", message);
+    } else if (wording.body == Drive::Wording::Body::Xml) {
+        response.headers = {{"Content-Type", "application/xml; charset=utf-8"}};
+        response.body =
+            fmt::format(R"(<?xml version="1.0" encoding="utf-8"?>)"
+                        R"(<d:error xmlns:d="DAV:" xmlns:s="http://sabredav.org/ns">)"
+                        R"(<s:exception>Sabre\DAV\Exception\{}</s:exception><s:message>{}</s:message></d:error>)",
+                        code_name(status), message);
+    }
+    return response;
 }
 
 /// What the feed says about a request that succeeded, if it changed anything.
@@ -29,7 +59,10 @@ struct Drive::Store {
     struct State {
         /// The feed. A cursor is the number of lines already seen.
         std::vector<std::string> changes;
+        Wording wording;
         bool blocked = false;
+        std::optional<int> refusing;
+        std::string refused_method;
         bool full = false;
         std::optional<std::size_t> largest_file;
     };
@@ -42,11 +75,17 @@ struct Drive::Store {
 
     std::optional<Response> refusal_of(const Request& request) const {
         const auto now = state.lock();
-        if (now->blocked) return dav_error(403, "The drive is blocked.");
+        const auto refuse = [&](int status) {
+            return dav_error(now->wording, status, sentence_for(status, now->largest_file.value_or(10)));
+        };
+        if (now->refusing && (now->refused_method == "*" || now->refused_method == request.method)) {
+            return refuse(*now->refusing);
+        }
+        if (now->blocked) return refuse(403);
         if (request.method != "PUT") return std::nullopt;
-        if (now->full) return dav_error(507, "Your storage is full.");
+        if (now->full) return refuse(507);
         if (request.body.size() <= now->largest_file.value_or(request.body.size())) return std::nullopt;
-        return dav_error(413, fmt::format("One file can be up to {} bytes.", *now->largest_file));
+        return refuse(413);
     }
 
     Response serve_files(const Request& request) {
@@ -85,7 +124,15 @@ void Drive::put(const std::string& path, std::string_view bytes) {
     store_->state.lock()->changes.push_back(path);
 }
 
+void Drive::set_wording(Wording wording) { store_->state.lock()->wording = wording; }
+
 void Drive::set_blocked(bool blocked) { store_->state.lock()->blocked = blocked; }
+
+void Drive::set_refusing(std::optional<int> status, std::string method) {
+    const auto state = store_->state.lock();
+    state->refusing = status;
+    state->refused_method = std::move(method);
+}
 
 void Drive::set_storage_full(bool full) { store_->state.lock()->full = full; }
 

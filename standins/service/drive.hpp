@@ -17,8 +17,24 @@ public:
     /// As another computer would: writes the file and names it in the feed.
     void put(const std::string& path, std::string_view bytes);
 
+    /// How the drive words its refusals. Other servers leave out the reason phrase or the body.
+    struct Wording {
+        enum class Body { Empty, Text, Xml };
+
+        bool reason_phrase = true;
+        Body body = Body::Xml;
+
+        bool operator==(const Wording&) const = default;
+    };
+
+    void set_wording(Wording wording);
+
     /// Every request is answered with 403.
     void set_blocked(bool blocked);
+
+    /// Every request with this method, or of any method for "*", is answered with the status and its sentence. None
+    /// ends it.
+    void set_refusing(std::optional<int> status, std::string method = "*");
 
     /// Every upload is answered with 507.
     void set_storage_full(bool full);

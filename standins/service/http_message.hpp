@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ struct Response {
 
     /// Sent in place of `body`: content that is too large to copy for every request.
     std::shared_ptr<const std::string> shared_body;
+
+    /// The status line's reason phrase, which may be empty. The usual one when absent.
+    std::optional<std::string> reason;
 };
 
 Response json_response(const Json& body, int status = 200);

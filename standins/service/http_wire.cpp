@@ -36,7 +36,7 @@ std::string_view reason_for(int status) {
     switch (status) {
         case 401: return "Unauthorized";
         case 403: return "Forbidden";
-        case 413: return "Payload Too Large";
+        case 413: return "Content Too Large";
         case 507: return "Insufficient Storage";
         default: return "Answer";
     }
@@ -107,7 +107,8 @@ bool RequestReader::append_bytes(std::string& body, std::size_t count) {
 }
 
 std::string response_head(const Response& response, std::size_t body_size) {
-    auto head = fmt::format("HTTP/1.1 {} {}\r\n", response.status, reason_for(response.status));
+    auto head = fmt::format("HTTP/1.1 {} {}\r\n", response.status,
+                            response.reason ? std::string_view(*response.reason) : reason_for(response.status));
     for (const auto& [name, value] : response.headers) head += fmt::format("{}: {}\r\n", name, value);
     if (response.status != 204 && !response.headers.contains("Content-Length")) {
         head += fmt::format("Content-Length: {}\r\n", body_size);

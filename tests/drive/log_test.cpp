@@ -1,6 +1,7 @@
 #include "base/posix.hpp"
 #include "drive/limits.hpp"
 #include "tests/drive/drive_fixture.hpp"
+#include "tests/drive/logged_refusals.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -37,6 +38,24 @@ TEST(DriveLog, OnlyTheServicesTwoRefusalsAreLimits) {
     for (const auto& [line, expected] : cases) {
         const auto limit = limits::find_limit(line);
         EXPECT_EQ(limit ? limit->tray_notice() + "|" + limit->detail : "", expected) << line;
+    }
+}
+
+TEST(DriveLog, ReadsEachRefusalByItsStatusAndTakesTheServersSentenceAlone) {
+    for (const auto& logged : logged_refusals) {
+        const auto line = replace_all(logged.line, "{location}", "/Users/ann/My Drive");
+        const auto limit = limits::find_limit("2026/01/02 03:04:05 " + line);
+        const auto told = limit ? limit->tray_notice() + "|" + limit->detail : "";
+
+        std::string notice;
+        if (logged.situation == Upload && logged.status == 507) notice = "Storage full: Up-507.als was not uploaded|";
+        if (logged.situation == Upload && logged.status == 413 && logged.wording.body != Body::Empty) {
+            notice = "Too large to upload: Up-413.als|One file can be up to 10 bytes.";
+        }
+        EXPECT_EQ(told, notice) << line;
+        EXPECT_EQ(rclone::classify_exit("dial tcp\n" + line) == rclone::ExitKind::Unauthorized, logged.status == 401)
+            << line;
+        EXPECT_EQ(rclone::mentions_blocked(line), logged.status == 403) << line;
     }
 }
 

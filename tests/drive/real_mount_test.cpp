@@ -171,7 +171,18 @@ TEST_F(RealMount, ABlockedDriveSaysSo) {
     EXPECT_TRUE(reaches({MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
 }
 
+TEST_F(RealMount, ARefusalIsKnownByItsStatusWhenTheServerGivesNoReasonPhrase) {
+    server.set_wording({.reason_phrase = false, .body = standin::Drive::Wording::Body::Xml});
+    server.set_refusing(403);
+    drive.start(location);
+    ASSERT_TRUE(reaches({MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
+
+    server.set_refusing(401);
+    EXPECT_TRUE(eventually([&] { return shell.was_rejected(); }));
+}
+
 TEST_F(RealMount, RefusedUploadsGiveTheNoticeAndOneDialogOfEachKind) {
+    server.set_wording({.reason_phrase = false, .body = standin::Drive::Wording::Body::Xml});
     server.put("Songs/Other.als", "");
     mount_drive();
     const auto refused_with = [&](const std::string& name, const std::string& notice) {
