@@ -5,6 +5,7 @@
 #include "base/digest.hpp"
 #include "base/files.hpp"
 #include "base/real_path.hpp"
+#include "drive/unsent_files.hpp"
 #include "host/folders.hpp"
 
 namespace vendarilo::cache {
@@ -32,6 +33,12 @@ bool is_safe_to_delete(const Path& root, const Path& target) {
 void remove_account_cache(Threads& threads, const Path& root, std::string_view account) {
     const auto folder = account_cache_dir(root, account);
     if (!is_safe_to_delete(root, folder)) return;
+
+    // The account's own files, which are still the only copies. Its next drive program uploads them.
+    if (const auto unsent = unsent_files(folder); !unsent.empty()) {
+        remove_all_but(folder, unsent);
+        return;
+    }
 
     const auto trash = root / fmt::format(".trash-{}-{}", account_dir_name(account), ::getpid());
     const auto target = files::rename(folder, trash) ? trash : folder;

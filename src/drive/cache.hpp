@@ -18,7 +18,8 @@ Path account_cache_dir(const Path& root, std::string_view account);
 /// Only a real folder strictly inside the root is; a link never.
 bool is_safe_to_delete(const Path& root, const Path& target);
 
-/// Moves the account's folder aside at once and deletes it in the background.
+/// Moves the account's folder aside at once and deletes it in the background. When the drive program had not
+/// uploaded all of its files, the folder stays with those files alone: no other account's program reads it.
 void remove_account_cache(Threads& threads, const Path& root, std::string_view account);
 
 /// Deletes what was moved aside by an earlier run that ended before the deletion did.

@@ -141,7 +141,9 @@ TEST_F(DriveAndTray, TheMenuShowsEachStateUpToTheRejectionOfTheToken) {
     ann.page.await_path("/desktop/setup");
     expect_a_new_menu("signed-out");
     EXPECT_EQ(ann.keyring.token_of("ann@example.com"), std::nullopt);
-    EXPECT_FALSE(files::exists(cached));
+    const auto kept = files_below(cached);
+    EXPECT_THAT(kept, testing::Each(testing::EndsWith("/Drum & Bass.als")));
+    EXPECT_THAT(kept, testing::SizeIs(2));
     expect_nothing_left();
 }
 

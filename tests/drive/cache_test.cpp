@@ -45,6 +45,26 @@ TEST_F(DriveCache, OnlyThatAccountsFolderGoesEvenWhenItCannotBeMovedAside) {
     EXPECT_THAT(must(files::list(root)), ElementsAre(in_the_way, bobs));
 }
 
+TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
+    const auto record = [](bool dirty) { return fmt::format(R"({{"Size": 4, "Dirty": {}}})", dirty); };
+    const Path records = anns / "vfsMeta/vendarilo{x}";
+    const Path copies = anns / "vfs/vendarilo{x}";
+    put_file(records / "Songs/Take.als", record(true));
+    put_file(copies / "Songs/Take.als", "take");
+    put_file(records / "Songs/Old.als", record(false));
+    put_file(copies / "Songs/Old.als", "old");
+    put_file(records / "Damaged.als", "{");
+    put_file(copies / "Damaged.als", "?");
+    put_file(copies / "Other/Loose.als", "");
+    std::filesystem::create_symlink(home / "music", copies / "Songs/Linked");
+
+    remove_anns();
+    EXPECT_THAT(files_below(anns),
+                ElementsAre("vfs/vendarilo{x}/Songs/Take.als", "vfsMeta/vendarilo{x}/Songs/Take.als"));
+    EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
+    EXPECT_TRUE(files::exists(bobs / "file"));
+}
+
 TEST_F(DriveCache, ALinkIsNeverFollowed) {
     std::filesystem::create_symlink(home / "music", anns);
     std::filesystem::create_symlink(bobs, root / ".trash-link");

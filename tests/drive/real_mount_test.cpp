@@ -126,6 +126,36 @@ TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploaded
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
 
+TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndForNoOtherAccount) {
+    server.put("Old.als", "old");
+    mount_drive();
+    EXPECT_EQ(content_of(location / "Old.als"), "old");
+    server.set_storage_full(true);
+    must(files::write(location / "Take.als", "take"));
+    ASSERT_TRUE(eventually([&] { return shell.limit_notice.copy().has_value(); }));
+
+    drive.stop({MountState::Unmounted});
+    const auto root = cache::vfs_root(app);
+    cache::remove_account_cache(app.threads, root, "ann@example.com");
+    const auto kept = files_below(cache::account_cache_dir(root, "ann@example.com"));
+    EXPECT_THAT(kept, testing::Each(testing::EndsWith("/Take.als")));
+    EXPECT_THAT(kept, testing::SizeIs(2));
+    server.set_storage_full(false);
+
+    service.add_account("bob@example.com", "dev_bob");
+    computer.sign_in("bob@example.com", "dev_bob");
+    mount_drive();
+    EXPECT_FALSE(files::exists(location / "Take.als"));
+    drive.stop({MountState::Unmounted});
+
+    computer.sign_in("ann@example.com", "dev_ann");
+    mount_drive();
+    EXPECT_TRUE(reaches_the_server("Take.als", "take"));
+    for (const auto& put : service.requests("PUT */Take.als")) {
+        EXPECT_EQ(put.header("authorization"), sidecar::basic_auth("ann@example.com", "dev_ann"));
+    }
+}
+
 TEST_F(RealMount, QuittingLeavesNothingEvenWithAFileOpenAndNoSecretWasInTheOpen) {
     server.put("Song.als", "song");
     const auto pid = mount_drive();
