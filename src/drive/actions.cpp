@@ -14,6 +14,13 @@ Result<> set_dismounted(App& app, bool dismounted) {
     return update_settings(app, [&](Settings& settings) { settings.dismounted = dismounted; });
 }
 
+/// The choice is saved first, so that the settings say so as soon as the state does.
+Result<> dismount_held(MountManager& drive) {
+    auto saved = set_dismounted(drive.app, true);
+    drive.stop({MountState::Unmounted});
+    return saved;
+}
+
 }  // namespace
 
 std::string default_location(const App& app) {
@@ -36,8 +43,12 @@ void start_drive(MountManager& drive) {
 }
 
 void toggle_mount(MountManager& drive) {
+    // A second click while the first one's stop is under way: the menu had no time to show what the first did.
+    const std::unique_lock held(drive.ACTIONS, std::try_to_lock);
+    if (!held) return;
+
     if (drive.state().is_active()) {
-        std::ignore = dismount(drive);
+        std::ignore = dismount_held(drive);
     } else if (!counts_as_signed_in(drive.app)) {
         drive.listener.open_setup();
     } else if (set_dismounted(drive.app, false)) {
@@ -46,8 +57,8 @@ void toggle_mount(MountManager& drive) {
 }
 
 Result<> dismount(MountManager& drive) {
-    drive.stop({MountState::Unmounted});
-    return set_dismounted(drive.app, true);
+    const std::scoped_lock held(drive.ACTIONS);
+    return dismount_held(drive);
 }
 
 Result<> open_mounted_folder(MountManager& drive, std::optional<std::string_view> sub) {

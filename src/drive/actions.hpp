@@ -19,7 +19,8 @@ std::string saved_location(App& app);
 /// drive if somebody is signed in and has not turned it off.
 void start_drive(MountManager& drive);
 
-/// Turns an active drive off and any other on; without a sign-in it opens the setup page. It waits for a stop.
+/// Turns an active drive off and any other on; without a sign-in it opens the setup page. It waits for a stop, and
+/// does nothing while another action of the user's is under way.
 void toggle_mount(MountManager& drive);
 
 /// The drive is stopped even when the choice cannot be saved.

@@ -38,10 +38,7 @@ MountState MountManager::wait_settled(Duration limit) {
     return seen;
 }
 
-void MountManager::start(const std::string& location) {
-    start_locked(HeldOps(ops_), location);
-    listener.state_changed();
-}
+void MountManager::start(const std::string& location) { start_locked(HeldOps(ops_), location); }
 
 bool MountManager::restart_active() {
     const ScopeExit tell([&] { listener.state_changed(); });
@@ -51,11 +48,7 @@ bool MountManager::restart_active() {
     return location.has_value();
 }
 
-void MountManager::stop(MountState new_state) {
-    stop_locked(HeldOps(ops_), std::move(new_state));
-    listener.set_limit_notice(std::nullopt);
-    listener.state_changed();
-}
+void MountManager::stop(MountState new_state) { stop_locked(HeldOps(ops_), std::move(new_state)); }
 
 void MountManager::quit() {
     quitting_ = true;
@@ -80,12 +73,9 @@ bool MountManager::set_state(std::uint64_t generation, MountState new_state) {
 }
 
 bool MountManager::stop_if_current(std::uint64_t generation, MountState new_state) {
-    {
-        const HeldOps held(ops_);
-        if (!is_current(generation)) return false;
-        stop_locked(held, std::move(new_state));
-    }
-    listener.state_changed();
+    const HeldOps held(ops_);
+    if (!is_current(generation)) return false;
+    stop_locked(held, std::move(new_state));
     return true;
 }
 
@@ -145,6 +135,9 @@ void MountManager::stop_locked(const HeldOps& /*held*/, MountState new_state) {
         inner.location.reset();
         return std::exchange(inner.running, std::nullopt);
     });
+    // Told before the program has quit, which takes seconds, so that nobody acts on the state that was.
+    listener.set_limit_notice(std::nullopt);
+    listener.state_changed();
     if (!run) return;
     ask_to_quit(*run);
     clean_up(*run);

@@ -46,6 +46,10 @@ public:
     /// The system's preferences are written once in a run of the application.
     std::once_flag DEFAULTS;
 
+    /// Held by each of the user's drive actions from its change of the settings to its start or stop, so that what
+    /// the settings say always agrees with what the drive will be.
+    std::mutex ACTIONS;
+
     MountState state() const;
 
     /// Where a connecting or mounted drive is.
@@ -60,7 +64,7 @@ public:
     /// Starts a connecting or mounted drive anew; false for any other.
     bool restart_active();
 
-    /// Returns once the program and its mount are gone.
+    /// Returns once the program and its mount are gone. The new state, with no storage-limit notice, is told at once.
     void stop(MountState new_state);
 
     /// Stops the drive for good: no later start has any effect.

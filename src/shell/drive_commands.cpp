@@ -30,13 +30,16 @@ Result<> mount_now(MountManager& drive, std::string_view chosen) {
     const bool holds_the_drive = stays && !valid && valid.error().kind == rclone::LocationError::NotEmpty;
     if (!valid && !holds_the_drive) return fail(valid.error().user_message());
 
-    drive.stop({MountState::Unmounted});
-    if (stays) await_empty(app.clock, location);
-    TRY(update_settings(app, [&](Settings& settings) {
-        settings.location = location;
-        settings.dismounted = false;
-    }));
-    drive.start(location);
+    {
+        const std::scoped_lock held(drive.ACTIONS);
+        drive.stop({MountState::Unmounted});
+        if (stays) await_empty(app.clock, location);
+        TRY(update_settings(app, [&](Settings& settings) {
+            settings.location = location;
+            settings.dismounted = false;
+        }));
+        drive.start(location);
+    }
     return outcome_of(drive.wait_settled(settle_limit));
 }
 

@@ -77,7 +77,9 @@ TEST_F(DriveAndTray, EachItemOfTheMenuDoesItsWork) {
     hide_window();
     tray.choose(dismount);
     await_drive("unmounted");
-    EXPECT_TRUE(eventually([&] { return must(read_json<Settings>(ann.settings_file())).dismounted; }));
+    EXPECT_TRUE(must(read_json<Settings>(ann.settings_file())).dismounted);
+    // The program takes its time to quit, while the menu already offers to mount again.
+    EXPECT_TRUE(eventually([&] { return !files::exists(pid_file); }));
     expect_nothing_left();
     tray.choose(mount_while_dismounted);
     await_drive("mounted");

@@ -6,6 +6,7 @@
 #include "base/files.hpp"
 #include "drive/cache.hpp"
 #include "tests/drive/drive_fixture.hpp"
+#include "tests/drive/running_drive.hpp"
 #include "tests/drive/support/scripted_program.hpp"
 
 namespace vendarilo::test {
@@ -38,6 +39,27 @@ TEST_F(DriveActions, TheToggleTurnsTheDriveOnAndOffAndRemembersIt) {
     EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
     EXPECT_TRUE(load_settings(app).dismounted);
     EXPECT_TRUE(has_exited(pid));
+}
+
+using ADismount = RunningDrive;
+
+TEST_F(ADismount, IsShownAndSavedAtOnceAndASecondClickMeanwhileDoesNothing) {
+    const int told_before = shell.state_changes;
+    const auto first = app.threads.spawn("the first click", [&] { toggle_mount(drive); });
+    clock.await_sleeper(250ms);
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_GT(shell.state_changes, told_before);
+    EXPECT_TRUE(load_settings(app).dismounted);
+
+    const auto second = app.threads.spawn("the second click", [&] { toggle_mount(drive); });
+    EXPECT_TRUE(eventually([&] { return second.finished(); }));
+    EXPECT_FALSE(first.finished());
+
+    ASSERT_TRUE(clock.skip_waits_until(250ms, [&] { return first.finished(); }));
+    second.join();
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.active_location(), std::nullopt);
+    EXPECT_TRUE(load_settings(app).dismounted);
 }
 
 TEST_F(DriveActions, TheToggleStartsNothingWithoutASignInOrWhenItCannotSave) {

@@ -30,6 +30,13 @@ TEST_F(Manager, AStopAsksTheProgramToQuitAndReturnsOnceItHas) {
     EXPECT_FALSE(files::exists(pid_file));
 }
 
+TEST_F(Manager, EveryStopClearsTheStorageLimitNotice) {
+    shell.set_limit_notice("Storage full: Song.als was not uploaded");
+    run.process.child->end();
+    EXPECT_TRUE(drive.stop_if_current(generation, {MountState::SignedOut}));
+    EXPECT_EQ(shell.limit_notice.copy(), std::nullopt);
+}
+
 TEST_F(Manager, AProgramThatNeitherAnswersNorQuitsIsKilledAfterItsGrace) {
     remote_control.inject(standin::Fault::silence());
     auto stopped = begin_stop();
