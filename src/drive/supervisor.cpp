@@ -26,8 +26,12 @@ void mac_prepare(MountManager& manager) {
 
 class Supervisor {
 public:
-    Supervisor(MountManager& manager, std::uint64_t generation, std::string location)
-        : manager_(manager), app_(manager.app), generation_(generation), location_(std::move(location)) {}
+    /// The folder is made where the program mounts: without white space around it.
+    Supervisor(MountManager& manager, std::uint64_t generation, std::string_view location)
+        : manager_(manager),
+          app_(manager.app),
+          generation_(generation),
+          location_(rclone::normalize_location(rclone::LocationForm::Folder, location)) {}
 
     void run() {
         while (manager_.is_current(generation_)) {

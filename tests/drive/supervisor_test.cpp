@@ -53,6 +53,7 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
                                "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_RC_USER=vendarilo",
                                MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
     EXPECT_EQ(content_of(pid_file), std::to_string(program.processes().back()));
+    EXPECT_THAT(must(files::list(location.parent_path())), ElementsAre(location));
 }
 
 TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
