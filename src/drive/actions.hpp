@@ -19,6 +19,9 @@ std::string saved_location(App& app);
 /// drive if somebody is signed in and has not turned it off.
 void start_drive(MountManager& drive);
 
+/// What `start_drive` runs. A drive that this run has started already is left as it is.
+void clean_up_and_mount(MountManager& drive);
+
 /// Turns an active drive off and any other on; without a sign-in it opens the setup page. It waits for a stop, and
 /// does nothing while another action of the user's is under way.
 void toggle_mount(MountManager& drive);

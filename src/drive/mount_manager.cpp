@@ -29,6 +29,12 @@ std::optional<std::string> MountManager::active_location() const {
     return inner->state.is_active() ? inner->location : std::nullopt;
 }
 
+std::optional<pid_t> MountManager::program_id() const {
+    const auto inner = inner_.lock();
+    if (!inner->running) return std::nullopt;
+    return inner->running->process.child->pid();
+}
+
 MountState MountManager::wait_settled(Duration limit) {
     MountState seen;
     inner_.wait_for(app.clock, limit, [&](const Inner& inner) {

@@ -55,6 +55,9 @@ public:
     /// Where a connecting or mounted drive is.
     std::optional<std::string> active_location() const;
 
+    /// The process id of the drive program that runs, if one does.
+    std::optional<pid_t> program_id() const;
+
     /// The state once it has settled, or at the limit.
     MountState wait_settled(Duration limit);
 

@@ -39,9 +39,9 @@ void write_pid_file(const App& app, pid_t pid) {
 
 void remove_pid_file(const App& app) { std::ignore = files::remove(pid_file(app)); }
 
-bool end_leftover(App& app) {
+bool end_leftover(App& app, std::optional<pid_t> own) {
     const auto recorded = read_pid_file(app);
-    if (!recorded) return false;
+    if (!recorded || (own && static_cast<pid_t>(*recorded) == *own)) return false;
     remove_pid_file(app);
 
     const auto pid = std::to_string(*recorded);

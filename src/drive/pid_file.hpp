@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <sys/types.h>
 
 #include "host/app.hpp"
@@ -12,7 +14,8 @@ void write_pid_file(const App& app, pid_t pid);
 void remove_pid_file(const App& app);
 
 /// Ends the program that the file names, unless its id has passed to another program, and removes the file. False
-/// when there was no such record, so that the last run left nothing behind.
-bool end_leftover(App& app);
+/// when there was no such record, so that the last run left nothing behind, and when the file names `own`, the
+/// program that this run has started.
+bool end_leftover(App& app, std::optional<pid_t> own);
 
 }  // namespace vendarilo::sidecar

@@ -276,6 +276,14 @@ TEST_F(RealMount, TheNextStartEndsAProgramThatOutlivedItsApplication) {
     EXPECT_EQ(content_of(location / "Song.als"), "song");
 }
 
+TEST_F(RealMount, TheStartLeavesTheProgramThatThisRunHasStartedAlone) {
+    const auto pid = mount_drive();
+    clean_up_and_mount(drive);
+    EXPECT_EQ(drive.state(), mounted);
+    EXPECT_THAT(programs_mounting(location), ElementsAre(pid));
+    EXPECT_EQ(content_of(pid_file), std::to_string(pid));
+}
+
 TEST_F(RealMount, TheNextStartClearsTheMountOfAProgramThatDiedWithItsApplication) {
     leftover_program().child->end();
     must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
