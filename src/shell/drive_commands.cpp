@@ -50,7 +50,7 @@ void add_drive_commands(Shell& shell) {
     router.async("mount", takes(arg::text("location")),
                  [&](const std::string& location) { return mount_now(shell.drive, location); });
     router.async("dismount", [&] { return dismount(shell.drive); });
-    router.sync("open_folder", [&] { return open_mounted_folder(shell.drive); });
+    router.async("open_folder", [&] { return open_mounted_folder(shell.drive); });
 }
 
 }  // namespace vendarilo::commands

@@ -57,6 +57,23 @@ protected:
     void reject(const std::optional<std::string>& token) { signed_out(shell, 0, token); }
 };
 
+TEST_F(ShellDrive, TheWindowIsNotHeldUpWhileTheFolderOpens) {
+    mount_drive();
+    const auto opener = home / "bin/open";
+    put_script(opener, R"(while [ ! -e "$0.go" ]; do sleep 0.01; done)");
+    std::atomic<bool> returned = false;
+    const auto release = in_background([&] {
+        std::ignore = eventually([&] { return returned.load(); });
+        put_file(opener.native() + ".go", "");
+    });
+
+    channel.receive({"caller-open", app.config.service_origin + "/app", 1, "open_folder", "{}"}, shell.router);
+    returned = true;
+    EXPECT_FALSE(files::exists(opener.native() + ".go")) << "the opener was waited for";
+    EXPECT_TRUE(loop.run_until([&] { return window.delivered.contains("caller-open"); }));
+    release.wait();
+}
+
 TEST_F(ShellDrive, MountStoresTheTrimmedFolderAndAnswersOnceItIsThere) {
     must(invoke("dismount"));
     location = home / "Music/My Drive";
