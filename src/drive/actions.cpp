@@ -29,22 +29,18 @@ std::string default_location(const App& app) {
 
 std::string saved_location(App& app) { return load_settings(app).location.value_or(default_location(app)); }
 
-void start_drive(MountManager& drive) {
-    drive.app.threads.spawn("the drive's start", [&drive] { clean_up_and_mount(drive); });
+void start_drive(MountManager& drive, bool mount) {
+    drive.app.threads.spawn("the drive's start", [&drive, mount] { clean_up_and_mount(drive, mount); });
 }
 
-void clean_up_and_mount(MountManager& drive) {
+void clean_up_and_mount(MountManager& drive, bool mount) {
     auto& app = drive.app;
     cache::purge_trash(cache::vfs_root(app));
     const auto last_location = saved_location(app);
     drive.exclusive([&] {
         if (sidecar::end_leftover(app, drive.program_id())) mount::clear_dead_mount(app, last_location);
     });
-    // Read only now: the clean-up takes seconds, in which the user may have chosen otherwise, or signed in and so
-    // started the drive already.
-    if (counts_as_signed_in(app) && !load_settings(app).dismounted && !drive.active_location()) {
-        drive.start(saved_location(app));
-    }
+    if (mount && !load_settings(app).dismounted && !drive.active_location()) drive.start(saved_location(app));
 }
 
 void toggle_mount(MountManager& drive) {

@@ -16,11 +16,15 @@ std::string default_location(const App& app);
 std::string saved_location(App& app);
 
 /// At the application's start, on a thread of its own: clears away what the last run left behind, then mounts the
-/// drive if somebody is signed in and has not turned it off.
-void start_drive(MountManager& drive);
+/// drive if the start decided so, as it does when somebody is signed in and has not turned the drive off.
+///
+/// The decision is not made again after the clean-up, which takes seconds: on a first start the page may store a
+/// sign-in meanwhile, and the drive must wait for the folder that the page then chooses. Only a dismount meanwhile
+/// still counts.
+void start_drive(MountManager& drive, bool mount);
 
 /// What `start_drive` runs. A drive that this run has started already is left as it is.
-void clean_up_and_mount(MountManager& drive);
+void clean_up_and_mount(MountManager& drive, bool mount);
 
 /// Turns an active drive off and any other on; without a sign-in it opens the setup page. It waits for a stop, and
 /// does nothing while another action of the user's is under way.

@@ -60,7 +60,7 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
     collab::autosave::start(shell.collab);
-    start_drive(shell.drive);
+    start_drive(shell.drive, signed_in && !settings.dismounted);
     return {};
 }
 

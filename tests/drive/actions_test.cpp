@@ -20,8 +20,8 @@ protected:
     ScriptedProgram program{computer};
 
     /// For a start of the application that is not expected to mount.
-    void start_and_finish() {
-        start_drive(drive);
+    void start_and_finish(bool mount) {
+        start_drive(drive, mount);
         app.threads.join_all();
     }
 };
@@ -95,13 +95,19 @@ TEST_F(DriveActions, TheStartCleansUpButDoesNotMountWhenDismountedOrSignedOut) {
     const auto trash = cache::vfs_root(app) / ".trash-abc-1";
     put_file(trash / "file", "");
     must(dismount(drive));
-    start_and_finish();
+    start_and_finish(true);
     EXPECT_FALSE(files::exists(trash));
 
     must(update_settings(app, [](Settings& settings) { settings = {}; }));
-    start_and_finish();
+    start_and_finish(false);
     EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
     EXPECT_THAT(computer.tool_calls("umount"), IsEmpty());
+}
+
+TEST_F(DriveActions, TheStartMountsOnlyAsDecidedBeforeItsCleanUpWhateverWasSignedInMeanwhile) {
+    clean_up_and_mount(drive, false);
+    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.active_location(), std::nullopt);
 }
 
 TEST_F(DriveActions, TheStartKillsNoStrangerThatThePidFileNames) {
@@ -109,11 +115,11 @@ TEST_F(DriveActions, TheStartKillsNoStrangerThatThePidFileNames) {
     computer.set_tool_fails("kill", true);
 
     put_file(pid_file, fmt::format(" +{}\n", ::getpid()));
-    start_and_finish();
+    start_and_finish(true);
     EXPECT_FALSE(files::exists(pid_file));
 
     put_file(pid_file, "-1");
-    start_and_finish();
+    start_and_finish(true);
     EXPECT_EQ(content_of(pid_file), "-1");
     EXPECT_THAT(computer.tool_calls("kill"), IsEmpty());
 }
@@ -130,7 +136,7 @@ TEST_F(DriveActions, TheStartMountsOnlyOnceALeftoverProgramHasEnded) {
     ASSERT_TRUE(eventually([&] { return files::exists(ready); }));
     put_file(pid_file, std::to_string(leftover->pid()));
 
-    start_drive(drive);
+    start_drive(drive, true);
     auto& clock = computer.clock;
     ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return files::exists(asked); }));
     const auto later = clock.now() + 20s;

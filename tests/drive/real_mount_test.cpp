@@ -121,7 +121,7 @@ TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
 TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploadedAfterTheNextStart) {
     const auto take = save_and_kill(leftover_program().child->pid(), "Take.wav");
 
-    start_drive(drive);
+    start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
@@ -270,7 +270,7 @@ TEST_F(RealMount, TheNextStartEndsAProgramThatOutlivedItsApplication) {
     const auto leftover = leftover_program();
     const auto open_song = must(File::open(location / "Song.als"));
 
-    start_drive(drive);
+    start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
     EXPECT_TRUE(leftover.child->try_wait());
     EXPECT_EQ(content_of(location / "Song.als"), "song");
@@ -278,7 +278,7 @@ TEST_F(RealMount, TheNextStartEndsAProgramThatOutlivedItsApplication) {
 
 TEST_F(RealMount, TheStartLeavesTheProgramThatThisRunHasStartedAlone) {
     const auto pid = mount_drive();
-    clean_up_and_mount(drive);
+    clean_up_and_mount(drive, true);
     EXPECT_EQ(drive.state(), mounted);
     EXPECT_THAT(programs_mounting(location), ElementsAre(pid));
     EXPECT_EQ(content_of(pid_file), std::to_string(pid));
@@ -288,7 +288,7 @@ TEST_F(RealMount, TheNextStartClearsTheMountOfAProgramThatDiedWithItsApplication
     leftover_program().child->end();
     must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
 
-    start_drive(drive);
+    start_drive(drive, false);
     ASSERT_TRUE(eventually([&] { return !is_mounted(location); }));
     expect_nothing_left();
 }
