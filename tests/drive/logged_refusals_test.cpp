@@ -1,5 +1,7 @@
 #include "tests/drive/logged_refusals.hpp"
 
+#include <atomic>
+
 #include "base/files.hpp"
 #include "drive/cache.hpp"
 #include "drive/sidecar.hpp"
@@ -27,8 +29,9 @@ protected:
     Path on_server = computer.home / "server";
     standin::Drive server{service, on_server};
     Guarded<std::vector<LoggedRefusal>> logged;
-    Situation now = Listing;
-    int refused_with = 0;
+    // Read by the thread that takes the program's lines.
+    std::atomic<Situation> now = Listing;
+    std::atomic<int> refused_with = 0;
 
     sidecar::Rc mount() {
         const auto program = must(sidecar::rclone_path(app));
@@ -65,7 +68,7 @@ private:
         const auto at = line.find("ERROR : ");
         if (at == std::string_view::npos) return;
         const auto text = replace_all(std::string(line.substr(at)), location.native(), "{location}");
-        logged.lock()->push_back({refused_with, now, text});
+        logged.lock()->push_back({refused_with.load(), now.load(), text});
     }
 };
 
