@@ -64,14 +64,15 @@ std::optional<Limit> find_limit(std::string_view line) {
     return std::nullopt;
 }
 
-std::function<void(std::string_view line)> watch(App& app, DriveListener& listener) {
-    return [&app, &listener, told = std::set<Limit::Kind>()](std::string_view line) mutable {
+std::function<void(std::string_view line)> watch(MountManager& manager, std::uint64_t generation) {
+    return [&manager, generation, told = std::set<Limit::Kind>()](std::string_view line) mutable {
         const auto limit = find_limit(line);
         if (!limit) return;
 
-        listener.set_limit_notice(limit->tray_notice());
+        manager.set_limit_notice(generation, limit->tray_notice());
         if (!told.insert(limit->kind).second) return;
-        app.threads.spawn("a storage-limit dialog", [&app, &listener, limit] { tell(app, listener, *limit); });
+        manager.app.threads.spawn("a storage-limit dialog",
+                                  [&manager, limit] { tell(manager.app, manager.listener, *limit); });
     };
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "drive/listener.hpp"
-#include "host/app.hpp"
+#include "drive/mount_manager.hpp"
 
 // Uploads that the service refused for their size. The drive program's log is the only place that tells of them.
 namespace vendarilo::limits {
@@ -28,8 +27,8 @@ struct Limit {
 
 std::optional<Limit> find_limit(std::string_view line);
 
-/// Takes the log lines of one drive program: each limit becomes the tray's notice, and the first of each kind a dialog
-/// as well. It never waits for the user.
-std::function<void(std::string_view line)> watch(App& app, DriveListener& listener);
+/// Takes the log lines of one drive program of the start with this generation: each limit becomes the tray's notice
+/// while that start lasts, and the first of each kind a dialog as well. It never waits for the user.
+std::function<void(std::string_view line)> watch(MountManager& manager, std::uint64_t generation);
 
 }  // namespace vendarilo::limits

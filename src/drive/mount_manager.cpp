@@ -90,6 +90,16 @@ bool MountManager::wait_while_current(std::uint64_t generation, Duration pause) 
     return !inner_.wait_for(app.clock, pause, is_over) && !app.clock.stopped();
 }
 
+void MountManager::set_limit_notice(std::uint64_t generation, const std::optional<std::string>& notice) {
+    const std::scoped_lock held(notice_);
+    if (is_current(generation)) listener.set_limit_notice(notice);
+}
+
+void MountManager::clear_limit_notice() {
+    const std::scoped_lock held(notice_);
+    listener.set_limit_notice(std::nullopt);
+}
+
 Result<std::optional<mount::Running>> MountManager::begin_run(std::uint64_t generation,
                                                               const std::function<Result<mount::Running>()>& spawn) {
     const auto inner = inner_.lock();
@@ -142,7 +152,7 @@ void MountManager::stop_locked(const HeldOps& /*held*/, MountState new_state) {
         return std::exchange(inner.running, std::nullopt);
     });
     // Told before the program has quit, which takes seconds, so that nobody acts on the state that was.
-    listener.set_limit_notice(std::nullopt);
+    clear_limit_notice();
     listener.state_changed();
     if (!run) return;
     ask_to_quit(*run);

@@ -85,6 +85,10 @@ public:
     /// Sleeps, but no longer than the start lasts.
     bool wait_while_current(std::uint64_t generation, Duration pause);
 
+    /// The tray's storage-limit notice, which only the current start may set: the log of a program that is being
+    /// stopped still tells of its last refusals.
+    void set_limit_notice(std::uint64_t generation, const std::optional<std::string>& notice);
+
     /// Calls `spawn` and takes charge of its process in one step, so that no stop can fall between the two.
     Result<std::optional<mount::Running>> begin_run(std::uint64_t generation,
                                                     const std::function<Result<mount::Running>()>& spawn);
@@ -116,8 +120,14 @@ private:
     void ask_to_quit(const mount::Running& run);
     void clean_up(const mount::Running& run);
 
+    void clear_limit_notice();
+
     /// Held over a whole start or stop, and taken before `inner_`.
     std::mutex ops_;
+
+    /// Held from a start's look at its generation to its notice, and by a stop's clearing, so that a start that has
+    /// ended can never show its notice after the stop cleared it. Taken before `inner_`.
+    std::mutex notice_;
     Monitor<Inner> inner_;
     std::atomic<bool> quitting_ = false;
 };

@@ -88,9 +88,9 @@ private:
                                 .rc = *rc});
         const MountPoint mount_point(location_);
 
-        manager_.listener.set_limit_notice(std::nullopt);
+        manager_.set_limit_notice(generation_, std::nullopt);
         return manager_.begin_run(generation_, [&]() -> Result<Running> {
-            auto process = TRY(sidecar::spawn_mount(app_, program, plan, limits::watch(app_, manager_.listener)));
+            auto process = TRY(sidecar::spawn_mount(app_, program, plan, limits::watch(manager_, generation_)));
             return Running{*rc, std::move(process), mount_point};
         });
     }

@@ -91,7 +91,7 @@ using LimitDialogs = DriveFixture;
 TEST_F(LimitDialogs, ComeAgainForANewProcessAndCanOpenTheApplication) {
     computer.dialogs.confirms = true;
     for (int process = 0; process < 2; ++process) {
-        const auto watch = limits::watch(app, shell);
+        const auto watch = limits::watch(drive, 0);
         watch("x ERROR : First.als: Failed: 507 Insufficient Storage");
         watch("x ERROR : Second.als: Failed: 507 Insufficient Storage");
     }

@@ -1,12 +1,15 @@
 #include <csignal>
 
 #include "base/files.hpp"
+#include "drive/limits.hpp"
 #include "tests/drive/running_drive.hpp"
 
 namespace vendarilo::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
 
 class Manager : public RunningDrive {
 protected:
@@ -35,6 +38,30 @@ TEST_F(Manager, EveryStopClearsTheStorageLimitNotice) {
     run.process.child->end();
     EXPECT_TRUE(drive.stop_if_current(generation, {MountState::SignedOut}));
     EXPECT_EQ(shell.limit_notice.copy(), std::nullopt);
+}
+
+TEST_F(Manager, AProgramThatIsBeingStoppedLeavesNoStorageLimitNotice) {
+    // As a drive program that tries its waiting uploads once more as it quits.
+    run.process.child->end();
+    ASSERT_TRUE(drive.end_run(generation));
+    const auto refusing = begin_run("/bin/sh",
+                                    {"-c",
+                                     "trap 'echo \"x ERROR : Take.als: Failed: 507\" >&2; exit' TERM; "
+                                     "echo started >&2; while :; do sleep 0.01; done"},
+                                    limits::watch(drive, generation));
+    ASSERT_TRUE(eventually([&] { return contains(refusing.process.tail->text(), "started"); }));
+
+    auto stopped = begin_stop();
+    clock.await_sleeper(250ms);
+    refusing.process.child->send_signal(SIGTERM);
+    refusing.process.child->wait();
+    clock.advance(250ms);
+    stopped.get();
+
+    EXPECT_THAT(refusing.process.tail->text(), HasSubstr("507"));
+    EXPECT_EQ(shell.limit_notice.copy(), std::nullopt);
+    computer.stop();
+    EXPECT_THAT(computer.dialogs.messages.copy(), SizeIs(1));
 }
 
 TEST_F(Manager, AProgramThatNeitherAnswersNorQuitsIsKilledAfterItsGrace) {

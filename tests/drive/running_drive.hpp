@@ -15,9 +15,11 @@ protected:
         drive.set_state(generation, {MountState::Mounted});
     }
 
-    mount::Running begin_run() {
+    mount::Running begin_run(
+        const Path& program = "/bin/sleep", std::vector<std::string> args = {"300"},
+        sidecar::LineHandler on_line = [](std::string_view) {}) {
         return must(must(drive.begin_run(generation, [&]() -> Result<mount::Running> {
-            auto process = TRY(sidecar::spawn_mount(app, "/bin/sleep", {.args = {"300"}}, [](std::string_view) {}));
+            auto process = TRY(sidecar::spawn_mount(app, program, {.args = std::move(args)}, std::move(on_line)));
             return mount::Running{{remote_control.port(), "secret"}, process, mount::MountPoint(location.native())};
         })));
     }
