@@ -7,6 +7,7 @@
 #include "drive/cache.hpp"
 #include "drive/limits.hpp"
 #include "drive/run_watch.hpp"
+#include "drive/unsent_files.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::mount {
@@ -79,13 +80,14 @@ private:
         const auto obscured_token = TRY(sidecar::obscure(app_, program, sign_in.token));
         const auto rc = sidecar::Rc::make();
         if (!rc) return fail(did_not_start_message);
-        const auto plan =
-            rclone::mount_plan({.drive_origin = app_.config.drive_origin,
-                                .user = sign_in.email,
-                                .obscured_token = obscured_token,
-                                .location = location_,
-                                .cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email),
-                                .rc = *rc});
+        const auto cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email);
+        cache::mend_cut_records(cache_dir);
+        const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
+                                              .user = sign_in.email,
+                                              .obscured_token = obscured_token,
+                                              .location = location_,
+                                              .cache_dir = cache_dir,
+                                              .rc = *rc});
         const MountPoint mount_point(location_);
 
         manager_.set_limit_notice(generation_, std::nullopt);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/atomic_file.hpp"
 #include "base/files.hpp"
 #include "base/json.hpp"
 
@@ -23,26 +24,47 @@ void for_each_file_below(const Path& folder, const std::function<void(const Path
     }
 }
 
-bool says_unsent(const Path& record) {
+enum class Record { Sent, Unsent, Cut };
+
+Record read_record(const Path& record) {
     const auto text = files::read(record);
-    if (!text) return false;
+    if (!text) return Record::Unsent;
     const auto json = parse_json(*text);
-    if (!json || !json->is_object()) return false;
+    if (!json || !json->is_object()) return Record::Cut;
     const auto dirty = json->find("Dirty");
-    return dirty != json->end() && dirty->is_boolean() && dirty->get<bool>();
+    return dirty != json->end() && dirty->is_boolean() && dirty->get<bool>() ? Record::Unsent : Record::Sent;
+}
+
+/// Visits each record with the path of its copy.
+void for_each_record(const Path& account_folder, const std::function<void(const Path&, const Path&)>& visit) {
+    const auto records = account_folder / "vfsMeta";
+    for_each_file_below(records, [&](const Path& record) {
+        visit(record, account_folder / "vfs" / record.lexically_relative(records));
+    });
 }
 
 }  // namespace
 
 std::set<Path> unsent_files(const Path& account_folder) {
-    const auto records = account_folder / "vfsMeta";
     std::set<Path> unsent;
-    for_each_file_below(records, [&](const Path& record) {
-        if (!says_unsent(record)) return;
+    for_each_record(account_folder, [&](const Path& record, const Path& copy) {
+        if (read_record(record) == Record::Sent) return;
         unsent.insert(record);
-        unsent.insert(account_folder / "vfs" / record.lexically_relative(records));
+        unsent.insert(copy);
     });
     return unsent;
+}
+
+void mend_cut_records(const Path& account_folder) {
+    for_each_record(account_folder, [](const Path& record, const Path& copy) {
+        if (read_record(record) != Record::Cut) return;
+        const auto copied = files::link_info(copy);
+        if (!copied || copied->kind != files::Kind::File) return;
+        const auto time = iso(copied->modified);
+        const Json unsent = {{"ModTime", time}, {"ATime", time},     {"Size", copied->size},
+                             {"Rs", nullptr},   {"Fingerprint", ""}, {"Dirty", true}};
+        std::ignore = write_atomic(record, unsent.dump());
+    });
 }
 
 void remove_all_but(const Path& folder, const std::set<Path>& kept) {

@@ -118,6 +118,16 @@ TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
 
+TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedEvenWhenItDiedWritingItsRecordOfTheFile) {
+    const auto take = save_and_kill(mount_drive(), "Take.wav");
+    // The program writes the record in place: a death in the middle of that leaves it cut short.
+    const auto account_folder = cache::account_cache_dir(cache::vfs_root(app), "ann@example.com");
+    for (const auto& item : files_below(account_folder)) {
+        if (item.starts_with("vfsMeta/")) must(files::write(account_folder / item, R"({"ModTime": ")"));
+    }
+    EXPECT_TRUE(reaches_the_server("Take.wav", take));
+}
+
 TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploadedAfterTheNextStart) {
     const auto take = save_and_kill(leftover_program().child->pid(), "Take.wav");
 
