@@ -117,8 +117,9 @@ void note_set_in_live(Collab& collab) {
     if (!copy || !files::exists(unloaded_switch_file(copy->folder))) return;
 
     collab.app.threads.spawn("a switched set in Live", [&collab, copy = *std::move(copy)] {
-        const auto held = collab.project_lock(copy.state.project_id);
-        if (const auto settled = settle_switch_locked(collab, held, copy.folder); !settled) {
+        const auto held = collab.project_lock(copy.state.project_id, copy.folder);
+        if (!held) return;
+        if (const auto settled = settle_switch_locked(collab, *held, copy.folder); !settled) {
             log_line("[collab] {}", settled.error());
         }
     });

@@ -48,9 +48,11 @@ private:
     }
 
     void visit(const Api& api, const Entry& entry) {
-        const auto held = collab_.project_lock(entry.project_id);
+        // One whose folder went to another project meanwhile has no drafts to upload.
+        const auto held = collab_.project_lock(entry.project_id, entry.folder);
+        if (!held) return;
         const auto stopped_before = load_queue(entry.folder).stopped;
-        const auto flushed = flush_locked(held, api, entry.folder);
+        const auto flushed = flush_locked(*held, api, entry.folder);
         if (!flushed && flushed.error().kind != FlushError::Kind::Refused) {
             back_off(entry);
             return;

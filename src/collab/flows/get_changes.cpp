@@ -108,7 +108,7 @@ Result<Json> get_changes(Collab& collab, const std::string& project_id) {
     auto copy = TRY(existing_copy(collab, project_id));
     const bool read_only = copy.state.listens_only();
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, copy.folder));
 
     if (!read_only) TRY(drafts::catch_up_locked(collab, held, api, copy.folder));
     copy.state = TRY(load_state(copy.folder));

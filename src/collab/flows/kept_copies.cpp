@@ -9,6 +9,7 @@ namespace vendarilo::collab::flows {
 namespace {
 
 constexpr std::size_t most_copies_listed = 30;
+constexpr std::string_view not_here = "This project is not on this computer.";
 
 std::string set_name_of(const LocalCopy& project, const std::string& id) {
     const auto copies = kept::all(project.folder, project.state.set_name);
@@ -28,8 +29,9 @@ Json kept_list(Collab& collab, const std::string& project_id) {
 
 Result<Json> kept_open(Collab& collab, const std::string& project_id, const std::string& id) {
     const auto project = local(collab, project_id);
-    if (!project) return fail("This project is not on this computer.");
-    const auto held = collab.project_lock(project_id);
+    if (!project) return fail(not_here);
+    const auto held = collab.project_lock(project_id, project->folder);
+    if (!held) return fail(not_here);
 
     const auto set = TRY(kept::bring_back(project->folder, id, set_name_of(*project, id)));
     const auto opened = live_link::open_in_live(collab.live, project_id, set);

@@ -33,12 +33,13 @@ void take_back_overwritten_merges(Collab& collab, const live_link::Event::Saved&
     const auto copy = merge_ids.empty() ? std::nullopt : find_project_for_set(save.path);
     if (!copy) return;
 
-    const auto held = collab.project_lock(copy->state.project_id);
+    const auto held = collab.project_lock(copy->state.project_id, copy->folder);
+    if (!held) return;
     // One that failed before its record was written, or has been undone since, is passed over.
     for (const auto& merge_id : merge_ids) {
         const auto snapshot = MergeSnapshot::latest(copy->folder);
         if (!snapshot || snapshot->record().merge_id != merge_id) continue;
-        if (const auto restored = snapshot->restore_history(held); !restored) {
+        if (const auto restored = snapshot->restore_history(*held); !restored) {
             log_line("[collab] could not take back a merge that Live saved over: {}", restored.error());
             return;
         }

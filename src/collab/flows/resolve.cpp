@@ -25,7 +25,7 @@ Result<Json> resolve(Collab& collab, const std::string& project_id, const std::s
     if (!are_valid(choices)) return fail("The answers are not valid.");
     const MergeFolder merge{TRY(writable(collab, project_id)).folder, merge_id};
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, merge.project_folder));
 
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail("These changes are no longer waiting for answers. Get changes again.");

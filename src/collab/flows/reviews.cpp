@@ -84,7 +84,7 @@ Result<NewVersion> version_from(Collab& collab, const Api& api, const LocalCopy&
 /// Gives nothing when main has moved on. Reads `copy.state` again, under the project's lock.
 Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api, LocalCopy& copy,
                                                  const MergeFolder& merge, std::string_view note) {
-    const auto held = collab.project_lock(copy.state.project_id);
+    const auto held = TRY(collab.project_lock(copy.state.project_id, copy.folder));
     copy.state = TRY(load_state(copy.folder));
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail(listen_first);
@@ -112,7 +112,7 @@ Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api,
 Result<Json> send_for_review(Collab& collab, const std::string& project_id, std::string_view note) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, folder));
 
     TRY(drafts::catch_up_locked(collab, held, api, folder));
     const auto took = TRY(draft_to_share(collab, folder, TRY(load_state(folder))));
@@ -127,7 +127,7 @@ Result<Json> review_open(Collab& collab, const std::string& project_id, const st
     TRY(util::check_id(review_id));
     const auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, copy.folder));
 
     const auto review = TRY(find_open_review(api, project_id, review_id));
     const auto head = TRY(head_of(TRY(status(api, project_id))));
@@ -176,7 +176,7 @@ Result<Json> review_accept(Collab& collab, const std::string& project_id, const 
 Result<Json> review_close(Collab& collab, const std::string& project_id, const std::string& review_id) {
     TRY(util::check_id(review_id));
     const MergeFolder merge{TRY(existing_copy(collab, project_id)).folder, review_id};
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, merge.project_folder));
 
     if (const auto preview = Preview::of(merge, read_json_or_default<Plan>(merge.plan_file()))) preview->remove(held);
     merge.remove();

@@ -142,7 +142,7 @@ Result<Json> share_on(Collab& collab, const std::string& project_id, std::string
                       const ShareMode& mode) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, folder));
 
     TRY(drafts::catch_up_locked(collab, held, api, folder));
     const LocalCopy copy{folder, TRY(load_state(folder))};

@@ -21,7 +21,7 @@ Result<> restore_set(App& app, const LocalCopy& earlier, const BeforeMerge& reco
 
 Result<Json> undo_merge(Collab& collab, const std::string& project_id) {
     const auto folder = TRY(writable(collab, project_id)).folder;
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, folder));
     const auto snapshot = TRY(MergeSnapshot::latest(folder));
     const LocalCopy earlier{folder, snapshot.record().state};
 

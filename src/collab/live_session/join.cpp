@@ -27,7 +27,7 @@ Result<> require_open(const LiveLink& live, const Path& set) {
 Result<LocalCopy> copy_open_in_live(Collab& collab, const std::string& project_id) {
     const auto copy = TRY(flows::existing_copy(collab, project_id));
     TRY(require_open(collab.live, copy.set()));
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, copy.folder));
     if (TRY(drafts::settle_switch_locked(collab, held, copy.folder))) return not_open(copy.set());
     return flows::existing_copy(collab, project_id);
 }
@@ -104,7 +104,7 @@ Result<Json> Joining::ask_or_switch(const StartPoint::Version& start) {
 
     Path set;
     {
-        const auto held = collab.project_lock(project_id);
+        const auto held = TRY(collab.project_lock(project_id, copy.folder));
         set = TRY(switch_set(collab, held, api, copy.folder, start.version_id));
         fingerprint = TRY(fingerprint_raw(collab, set));
     }

@@ -108,7 +108,7 @@ void replace_frozen_file(Collab& collab, const Path& set) {
 Result<Prepared> prepare(Collab& collab, const std::string& project_id, const Place& place, const std::string& id) {
     if (collab.BUSY.exchange(true)) return fail("Ableton prepares another sound. Wait a moment, then try again.");
     const ScopeExit done([&] { collab.BUSY = false; });
-    const auto held = collab.project_lock(project_id);
+    const auto held = TRY(collab.project_lock(project_id, place.folder));
 
     const auto track = TRY(start(collab, id));
     collab.live.be_patient(patience);

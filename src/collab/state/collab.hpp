@@ -47,8 +47,11 @@ class Collab {
 public:
     explicit Collab(App& application);
 
-    /// Waits for the project and takes it. A flow holds it from its first read of the project to its last write.
-    HeldProject project_lock(const std::string& project_id) { return locks_.hold(project_id); }
+    /// Waits for the project and takes it, for its copy in that folder. A flow holds it from its first read of the
+    /// project to its last write. Fails when the folder holds another project by then.
+    Result<HeldProject> project_lock(std::string project_id, Path folder) {
+        return locks_.hold(std::move(project_id), std::move(folder));
+    }
 
     /// Counts a save of the set with that path key, and gives the count.
     std::uint64_t note_save(const std::string& key);

@@ -5,28 +5,36 @@
 #include <string>
 
 #include "base/guarded.hpp"
+#include "base/path.hpp"
+#include "base/result.hpp"
 
 namespace vendarilo::collab {
 
-/// A project's lock, held for as long as this object lives. A function that takes one as a parameter can only be
-/// called with the lock held.
+/// A project's lock, held for as long as this object lives, with the project that it was taken for: the project's id
+/// and the folder of its copy on this computer. A function that takes one can only be called with the lock held, and
+/// works on that project and that folder.
 class [[nodiscard]] HeldProject {
+public:
+    const std::string& project_id() const { return project_id_; }
+    const Path& folder() const { return folder_; }
+
 private:
     friend class ProjectLocks;
 
-    explicit HeldProject(std::mutex& mutex) : lock_(mutex) {}
+    HeldProject(std::mutex& mutex, std::string project_id, Path folder)
+        : lock_(mutex), project_id_(std::move(project_id)), folder_(std::move(folder)) {}
 
     std::unique_lock<std::mutex> lock_;
+    std::string project_id_;
+    Path folder_;
 };
 
 /// One lock for each project, made when it is first asked for.
 class ProjectLocks {
 public:
-    HeldProject hold(const std::string& project_id) {
-        // Entries are never removed, so the wait for the project can happen outside the map's lock.
-        auto& mutex = (*mutexes_.lock())[project_id];
-        return HeldProject(mutex);
-    }
+    /// Waits for the project and takes it, for its copy in that folder. Fails when the folder's state names another
+    /// project by then, whose flows take that one's lock; a state that cannot be read is left to the flow.
+    Result<HeldProject> hold(std::string project_id, Path folder);
 
 private:
     Guarded<std::map<std::string, std::mutex>> mutexes_;

@@ -34,8 +34,7 @@ protected:
     Json newest_manifest() { return must(read_json<Json>(at(ann.folder(), ann.queue().items.back().manifest))); }
 
     Result<bool> make_draft() {
-        return make_draft_locked(ann.collab, ann.collab.project_lock(project), ann.folder(), ann.state(),
-                                 Progress::Shown);
+        return make_draft_locked(ann.collab, ann.hold(), ann.folder(), ann.state(), Progress::Shown);
     }
 
     void report_save(const Json& uids) {
@@ -187,7 +186,7 @@ TEST_F(Saves, AQueueThatCannotBeReadIsNeverOverwrittenButADamagedOneIs) {
         const UnreadableFile unreadable(queue_file(ann.folder()));
         ann.save("Bass", "E");
         EXPECT_THAT(ann.errors(), ElementsAre(testing::HasSubstr("as a draft. Could not read ")));
-        EXPECT_FALSE(enqueue(ann.collab.project_lock(project), ann.folder(), {}));
+        EXPECT_FALSE(enqueue(ann.hold(), ann.folder(), {}));
         EXPECT_THAT(failure_of(ann.upload_drafts()), StartsWith("Could not read "));
     }
     EXPECT_THAT(queued_sets(), ElementsAre("Bass: D, Drums: four"));

@@ -22,13 +22,12 @@ protected:
     Result<> catch_up() {
         return ann.run([&] {
             const auto folder = ann.folder();
-            return catch_up_locked(ann.collab, ann.collab.project_lock(project), ann.api(), folder);
+            return catch_up_locked(ann.collab, ann.hold(), ann.api(), folder);
         });
     }
 
     void change_first_draft(const std::function<void(Item&)>& change) {
-        must(update_queue(ann.collab.project_lock(project), ann.folder(),
-                          [&](Queue& queue) { change(queue.items.at(0)); }));
+        must(update_queue(ann.hold(), ann.folder(), [&](Queue& queue) { change(queue.items.at(0)); }));
     }
 
     void save_with_new_sample(const std::string& name) {

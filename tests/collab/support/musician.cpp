@@ -108,7 +108,7 @@ void Musician::settle_saves(std::source_location where) {
 Result<> Musician::upload_drafts() {
     return run([this]() -> Result<> {
         const auto copy = folder();
-        TRY(collab::drafts::flush_locked(collab.project_lock(project_), api(), copy));
+        TRY(collab::drafts::flush_locked(hold(), api(), copy));
         return {};
     });
 }
@@ -124,6 +124,8 @@ void Musician::restart(std::source_location where) {
     live.connect();
     if (!live.await_greeting()) abandon("Live did not connect again", where);
 }
+
+collab::HeldProject Musician::hold() { return must(collab.project_lock(project_, folder())); }
 
 Path Musician::folder() { return must(collab::find(app, project_)).folder; }
 

@@ -53,6 +53,9 @@ public:
     /// Uploads the queued drafts, as the worker would.
     Result<> upload_drafts();
 
+    /// Takes the project's lock for its copy, as a flow does.
+    collab::HeldProject hold();
+
     /// Runs a flow to its end, letting the waits between the tries of a transfer pass at once. During a live session,
     /// whose own short waits repeat, time races ahead for as long as the flow takes.
     template <class Flow>

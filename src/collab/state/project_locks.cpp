@@ -1,0 +1,19 @@
+#include "collab/state/project_locks.hpp"
+
+#include "collab/store/state.hpp"
+
+namespace vendarilo::collab {
+
+Result<HeldProject> ProjectLocks::hold(std::string project_id, Path folder) {
+    // Entries are never removed, so the wait for the project can happen outside the map's lock.
+    auto& mutex = (*mutexes_.lock())[project_id];
+    HeldProject held(mutex, std::move(project_id), std::move(folder));
+
+    // The folder may have gone to another project between its lookup and the wait.
+    if (const auto state = load_state(held.folder()); state && state->project_id != held.project_id()) {
+        return fail("Open this project on this computer first.");
+    }
+    return held;
+}
+
+}  // namespace vendarilo::collab
