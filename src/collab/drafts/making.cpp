@@ -42,24 +42,26 @@ Result<> write_manifest(Collab& collab, const Path& folder, const Path& file, en
     return write_json(file, manifest);
 }
 
-Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const Path& folder, const State& state,
+Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const State& state,
                                   const std::optional<std::string>& parent_fp, Progress progress) {
+    const auto& folder = held.folder();
     const auto set = at(folder, state.set_name);
     if (!files::is_file(set)) return fail("{} is missing from the project folder.", state.set_name);
     if (sounds::frozen_in_file(collab, set)) return false;
     if (parent_fp && known_fp(folder, set) == parent_fp) return false;
 
-    if (progress == Progress::Shown) util::emit_progress(collab.app, state.project_id, "packing");
-    const auto item = TRY(pack_draft(collab, held, folder, set, parent_fp));
+    if (progress == Progress::Shown) util::emit_progress(collab.app, held.project_id(), "packing");
+    const auto item = TRY(pack_draft(collab, held, set, parent_fp));
     if (!item) return false;
-    TRY(enqueue(held, folder, *item));
+    TRY(enqueue(held, *item));
     return true;
 }
 
 }  // namespace
 
-Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& /*held*/, const Path& folder, const Path& set,
+Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, const Path& set,
                                        const std::optional<std::string>& parent_fp) {
+    const auto& folder = held.folder();
     // Taken first, so that a save during the packing leaves a file that matches no note.
     const auto stamp = transfer::stamp_of(set);
 
@@ -81,15 +83,14 @@ Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& /*held
     return item;
 }
 
-Result<bool> make_draft_locked(Collab& collab, const HeldProject& held, const Path& folder, const State& state,
-                               Progress progress) {
-    const auto queue = TRY(load_queue_to_change(folder));
+Result<bool> make_draft_locked(Collab& collab, const HeldProject& held, const State& state, Progress progress) {
+    const auto queue = TRY(load_queue_to_change(held.folder()));
     const auto newest_fp = queue.items.empty() ? state.last_draft_fp : queue.items.back().fp;
-    return queue_unless_held_by(collab, held, folder, state, newest_fp, progress);
+    return queue_unless_held_by(collab, held, state, newest_fp, progress);
 }
 
-Result<bool> remake_draft_locked(Collab& collab, const HeldProject& held, const Path& folder, const State& state) {
-    return queue_unless_held_by(collab, held, folder, state, std::nullopt, Progress::Shown);
+Result<bool> remake_draft_locked(Collab& collab, const HeldProject& held, const State& state) {
+    return queue_unless_held_by(collab, held, state, std::nullopt, Progress::Shown);
 }
 
 }  // namespace vendarilo::collab::drafts

@@ -64,16 +64,17 @@ Queue load_queue(const Path& folder);
 /// is a failure.
 Result<Queue> load_queue_to_change(const Path& folder);
 
-Result<> save_queue(const HeldProject& held, const Path& folder, const Queue& queue);
+/// The queue of the held project's copy.
+Result<> save_queue(const HeldProject& held, const Queue& queue);
 
 /// Loads, changes and saves.
-Result<> update_queue(const HeldProject& held, const Path& folder, const std::function<void(Queue&)>& change);
+Result<> update_queue(const HeldProject& held, const std::function<void(Queue&)>& change);
 
 /// Removes the draft's files, as far as they exist.
 void remove_files(const Path& folder, const Item& item);
 
 /// Adds the draft at the end and clears "stopped". It does not wake the worker. A draft that cannot be queued loses
 /// its files, which nothing else would ever use or remove.
-Result<> enqueue(const HeldProject& held, const Path& folder, const Item& item);
+Result<> enqueue(const HeldProject& held, const Item& item);
 
 }  // namespace vendarilo::collab::drafts

@@ -39,7 +39,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     // A folder that went to another project meanwhile holds none of this project's saves.
     const auto held = collab.project_lock(project_id, folder);
     if (!held) return;
-    if (const auto settled = settle_switch_locked(collab, *held, folder); !settled) {
+    if (const auto settled = settle_switch_locked(collab, *held); !settled) {
         util::emit_error(collab.app, project_id, "draft_failed",
                          fmt::format("Could not keep this save as a draft. {}", settled.error()));
         return;
@@ -47,7 +47,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     const auto state = load_state(folder);
     if (!state) return;
 
-    const auto queued = make_draft_locked(collab, *held, folder, *state, Progress::Silent);
+    const auto queued = make_draft_locked(collab, *held, *state, Progress::Silent);
     if (!queued) {
         util::emit_error(collab.app, project_id, "draft_failed",
                          fmt::format("Could not keep this save as a draft. {}", queued.error()));

@@ -51,9 +51,10 @@ bool has_loaded(Collab& collab, const Path& folder, const Path& set) {
 }
 
 /// The claim to the version's work goes with its draft, its base and the state.
-Result<> take_back(const HeldProject& held, const Path& folder, const UnloadedSwitch& done) {
+Result<> take_back(const HeldProject& held, const UnloadedSwitch& done) {
+    const auto& folder = held.folder();
     // Drafts sort by the time of their making, and from the switch's on they descend from the version.
-    TRY(update_queue(held, folder, [&](Queue& queue) {
+    TRY(update_queue(held, [&](Queue& queue) {
         std::erase_if(queue.items, [&](const Item& item) { return done.draft && item.packed >= *done.draft; });
     }));
     for (const auto& [original, ending] : kept_base(folder)) {
@@ -97,14 +98,15 @@ void put_back_set_aside(const Path& folder, const UnloadedSwitch& done) {
     }
 }
 
-Result<> note_unloaded_switch(Collab& collab, const HeldProject& /*held*/, const Path& folder,
-                              const UnloadedSwitch& done, std::uint64_t hellos) {
-    TRY(write_json(unloaded_switch_file(folder), done));
-    (*collab.unloaded_switches.lock())[util::path_key(folder)] = hellos;
+Result<> note_unloaded_switch(Collab& collab, const HeldProject& held, const UnloadedSwitch& done,
+                              std::uint64_t hellos) {
+    TRY(write_json(unloaded_switch_file(held.folder()), done));
+    (*collab.unloaded_switches.lock())[util::path_key(held.folder())] = hellos;
     return {};
 }
 
-void forget_unloaded_switch(Collab& collab, const HeldProject& /*held*/, const Path& folder) {
+void forget_unloaded_switch(Collab& collab, const HeldProject& held) {
+    const auto& folder = held.folder();
     if (const auto removed = files::remove(unloaded_switch_file(folder)); !removed && !removed.error().missing()) {
         log_line("[collab] could not remove {}: {}", path_text(unloaded_switch_file(folder)), removed.error().message);
     }
@@ -119,13 +121,14 @@ void note_set_in_live(Collab& collab) {
     collab.app.threads.spawn("a switched set in Live", [&collab, copy = *std::move(copy)] {
         const auto held = collab.project_lock(copy.state.project_id, copy.folder);
         if (!held) return;
-        if (const auto settled = settle_switch_locked(collab, *held, copy.folder); !settled) {
+        if (const auto settled = settle_switch_locked(collab, *held); !settled) {
             log_line("[collab] {}", settled.error());
         }
     });
 }
 
-Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held, const Path& folder) {
+Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held) {
+    const auto& folder = held.folder();
     const auto done = read_json<UnloadedSwitch>(unloaded_switch_file(folder));
     if (!done && done.error().kind == ReadError::Kind::Missing) return false;
     if (!done) return fail(done.error());
@@ -134,7 +137,7 @@ Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held, const
     // A merge into a new file takes the project away from the one that Live holds.
     const bool moved_on = !util::same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
     if (moved_on || has_loaded(collab, folder, set)) {
-        forget_unloaded_switch(collab, held, folder);
+        forget_unloaded_switch(collab, held);
         return false;
     }
     const auto stamp = transfer::stamp_of(set);
@@ -147,8 +150,8 @@ Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held, const
         return true;
     }
 
-    TRY(take_back(held, folder, *done));
-    forget_unloaded_switch(collab, held, folder);
+    TRY(take_back(held, *done));
+    forget_unloaded_switch(collab, held);
     return false;
 }
 

@@ -58,11 +58,11 @@ void put_back_set_aside(const Path& folder, const UnloadedSwitch& done);
 
 /// Call it once the switched set and the records are written, and before Live is asked to load the set. `hellos` is
 /// the count of Live's hellos so far.
-Result<> note_unloaded_switch(Collab& collab, const HeldProject& held, const Path& folder, const UnloadedSwitch& done,
+Result<> note_unloaded_switch(Collab& collab, const HeldProject& held, const UnloadedSwitch& done,
                               std::uint64_t hellos);
 
 /// Call it once Live has loaded the switched set, or when the switch has been undone.
-void forget_unloaded_switch(Collab& collab, const HeldProject& held, const Path& folder);
+void forget_unloaded_switch(Collab& collab, const HeldProject& held);
 
 /// Call it whenever Live reports the set that it has open, which may be a switched set that it has loaded. The record
 /// is brought up to date on a thread of its own, which waits for the project's lock.
@@ -72,6 +72,6 @@ void note_set_in_live(Collab& collab);
 /// the record goes. Before that, a set
 /// file that no longer is as the switch wrote it makes the copy go back to its base, state, drafts and files from
 /// before the switch; the set file stays as it is. Answers whether Live has yet to load the switched set.
-Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held, const Path& folder);
+Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held);
 
 }  // namespace vendarilo::collab::drafts

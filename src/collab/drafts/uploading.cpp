@@ -81,17 +81,17 @@ FlushResult<std::string> send(const Api& api, const Path& folder, const State& s
 }
 
 /// The state is saved first: if the queue's write then fails, the draft is posted twice, which loses nothing.
-Result<> record_posted(const HeldProject& held, const Path& folder, State state, Queue queue, const std::string& id) {
+Result<> record_posted(const HeldProject& held, State state, Queue queue, const std::string& id) {
     const auto& item = queue.items.front();
     state.last_draft_id = id;
     state.last_draft_fp = item.fp;
     state.last_draft_packed = item.packed;
     state.last_draft_manifest = item.manifest;
-    TRY(save_state(folder, state));
+    TRY(save_state(held.folder(), state));
 
     queue.items.erase(queue.items.begin());
     queue.stopped.reset();
-    return save_queue(held, folder, queue);
+    return save_queue(held, queue);
 }
 
 /// The next draft holds the work of the first too, so it takes the first one's place in the history. With a merge's
@@ -109,53 +109,50 @@ Queue without_first_draft(Queue queue) {
     return queue;
 }
 
-Result<> record_refused(const HeldProject& held, const Path& folder, State state, const Queue& queue,
-                        const std::string& why) {
+Result<> record_refused(const HeldProject& held, State state, const Queue& queue, const std::string& why) {
     // A draft with parents of its own was to tie the history to a new base. With no heir to do that, the next draft
     // descends from the base itself; from the last one posted, the base's work would count as this user's changes.
     if (queue.items.size() == 1 && queue.items.front().parent_id) {
         state.forget_last_draft();
-        TRY(save_state(folder, state));
+        TRY(save_state(held.folder(), state));
     }
     auto rest = without_first_draft(queue);
     rest.stopped = why;
-    return save_queue(held, folder, rest);
+    return save_queue(held, rest);
 }
 
 /// On success the queue on disk is one draft shorter.
-FlushResult<> upload_next(const HeldProject& held, const Api& api, const Path& folder, const Queue& queue) {
-    const auto state = TRY(local(load_state(folder)));
-    const auto posted = send(api, folder, state, queue.items.front());
-    if (posted) return local(record_posted(held, folder, state, queue, *posted));
+FlushResult<> upload_next(const HeldProject& held, const Api& api, const Queue& queue) {
+    const auto state = TRY(local(load_state(held.folder())));
+    const auto posted = send(api, held.folder(), state, queue.items.front());
+    if (posted) return local(record_posted(held, state, queue, *posted));
 
     const auto& error = posted.error();
-    if (error.kind == Kind::Lost && queue.items.size() > 1) {
-        return local(save_queue(held, folder, without_first_draft(queue)));
-    }
-    if (error.kind == Kind::Refused) std::ignore = record_refused(held, folder, state, queue, error.message);
+    if (error.kind == Kind::Lost && queue.items.size() > 1) return local(save_queue(held, without_first_draft(queue)));
+    if (error.kind == Kind::Refused) std::ignore = record_refused(held, state, queue, error.message);
     return fail(error);
 }
 
 }  // namespace
 
-FlushResult<> flush_locked(const HeldProject& held, const Api& api, const Path& folder) {
+FlushResult<> flush_locked(const HeldProject& held, const Api& api) {
     while (true) {
-        const auto queue = TRY(local(load_queue_to_change(folder)));
+        const auto queue = TRY(local(load_queue_to_change(held.folder())));
         if (queue.items.empty() && queue.stopped) return fail(FlushError{Kind::Refused, *queue.stopped});
         if (queue.items.empty()) return {};
-        TRY(upload_next(held, api, folder, queue));
+        TRY(upload_next(held, api, queue));
     }
 }
 
-Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api, const Path& folder) {
-    TRY(settle_switch_locked(collab, held, folder));
-    const auto flushed = flush_locked(held, api, folder);
+Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api) {
+    TRY(settle_switch_locked(collab, held));
+    const auto flushed = flush_locked(held, api);
     if (!flushed && flushed.error().kind != Kind::Lost) return fail(flushed.error());
 
-    const auto state = TRY(load_state(folder));
-    const bool queued = TRY(flushed ? make_draft_locked(collab, held, folder, state, Progress::Shown)
-                                    : remake_draft_locked(collab, held, folder, state));
-    TRY(queued ? flush_locked(held, api, folder) : flushed);
+    const auto state = TRY(load_state(held.folder()));
+    const bool queued = TRY(flushed ? make_draft_locked(collab, held, state, Progress::Shown)
+                                    : remake_draft_locked(collab, held, state));
+    TRY(queued ? flush_locked(held, api) : flushed);
     return {};
 }
 

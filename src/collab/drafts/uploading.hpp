@@ -21,11 +21,11 @@ struct FlushError {
     std::string message;
 };
 
-/// Uploads and posts the queued drafts in order, up to the first that fails, with "upload" progress to the page. An
-/// empty queue whose last draft was refused fails with that refusal again.
-Result<void, FlushError> flush_locked(const HeldProject& held, const Api& api, const Path& folder);
+/// Uploads and posts the held project's queued drafts in order, up to the first that fails, with "upload" progress to
+/// the page. An empty queue whose last draft was refused fails with that refusal again.
+Result<void, FlushError> flush_locked(const HeldProject& held, const Api& api);
 
 /// Makes sure that the service has the set as it is on disk, as the copy's last draft. The state on disk changes.
-Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api, const Path& folder);
+Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api);
 
 }  // namespace vendarilo::collab::drafts

@@ -52,7 +52,7 @@ private:
         const auto held = collab_.project_lock(entry.project_id, entry.folder);
         if (!held) return;
         const auto stopped_before = load_queue(entry.folder).stopped;
-        const auto flushed = flush_locked(*held, api, entry.folder);
+        const auto flushed = flush_locked(*held, api);
         if (!flushed && flushed.error().kind != FlushError::Kind::Refused) {
             back_off(entry);
             return;

@@ -90,7 +90,7 @@ Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const Mer
 }
 
 Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {
-    TRY(drafts::enqueue(held, copy.folder, draft));
+    TRY(drafts::enqueue(held, draft));
 
     auto state = merged.state;
     state.last_draft_fp = draft.fp;
@@ -108,7 +108,7 @@ Result<std::string> Installation::fingerprint_of_set() const {
 
 Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
     util::emit_progress(collab.app, copy.state.project_id, "saving");
-    auto draft = TRY(drafts::pack_draft(collab, held, copy.folder, merged.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held, merged.set(), std::nullopt)).value();
     draft.parent_id = plan.mine_id;
     draft.second_parent_id = plan.head_id;
     draft.merge_id = merge.id;
@@ -142,7 +142,7 @@ Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, cons
     merge.remove();
     util::emit_progress(collab.app, state.project_id, "opening");
     const auto opened = open_set(collab, state.project_id, merged.set());
-    if (!drafts::flush_locked(held, api, folder)) collab.worker.kick();
+    if (!drafts::flush_locked(held, api)) collab.worker.kick();
 
     TRY(opened);
     TRY(queued);

@@ -39,7 +39,7 @@ Result<> withdraw_merge_drafts(const HeldProject& held, const Path& folder, cons
     auto state = TRY(load_state(folder));
     state.forget_last_draft();
     TRY(save_state(folder, state));
-    return drafts::save_queue(held, folder, queue);
+    return drafts::save_queue(held, queue);
 }
 
 }  // namespace

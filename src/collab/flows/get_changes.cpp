@@ -110,7 +110,7 @@ Result<Json> get_changes(Collab& collab, const std::string& project_id) {
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
 
-    if (!read_only) TRY(drafts::catch_up_locked(collab, held, api, copy.folder));
+    if (!read_only) TRY(drafts::catch_up_locked(collab, held, api));
     copy.state = TRY(load_state(copy.folder));
     const auto head = TRY(status(api, project_id)).head;
     if (!head || head->id == copy.state.base_version_id) return Json{{"upToDate", true}};

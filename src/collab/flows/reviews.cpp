@@ -114,7 +114,7 @@ Result<Json> send_for_review(Collab& collab, const std::string& project_id, std:
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, folder));
 
-    TRY(drafts::catch_up_locked(collab, held, api, folder));
+    TRY(drafts::catch_up_locked(collab, held, api));
     const auto took = TRY(draft_to_share(collab, folder, TRY(load_state(folder))));
     if (!took) return fail("There are no changes to send.");
 

@@ -144,7 +144,7 @@ Result<Json> share_on(Collab& collab, const std::string& project_id, std::string
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, folder));
 
-    TRY(drafts::catch_up_locked(collab, held, api, folder));
+    TRY(drafts::catch_up_locked(collab, held, api));
     const LocalCopy copy{folder, TRY(load_state(folder))};
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));

@@ -104,7 +104,7 @@ Result<> Switch::install_or_put_back() {
         if (!saved_meanwhile()) old_set.put_back();
         old_records.put_back();
         drafts::put_back_set_aside(folder, done);
-        drafts::forget_unloaded_switch(collab, held, folder);
+        drafts::forget_unloaded_switch(collab, held);
     });
 
     TRY(install(replaces_set));
@@ -133,7 +133,7 @@ Result<> Switch::install(bool replaces_set) {
     // On disk before Live is asked, since a save of the old set may come at any time after.
     done.note_written(*known_set);
     hellos_before = collab.live.hellos();
-    return drafts::note_unloaded_switch(collab, held, copy.folder, done, hellos_before);
+    return drafts::note_unloaded_switch(collab, held, done, hellos_before);
 }
 
 Result<> Switch::replace_set() {
@@ -149,13 +149,13 @@ Result<> Switch::replace_set() {
 /// Queues the switched set as a draft of the version, so that later drafts descend from that and not from the set that
 /// it replaced. Drafts that are still waiting keep their old descent.
 Result<> Switch::restart_drafts() {
-    auto draft = TRY(drafts::pack_draft(collab, held, copy.folder, copy.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held, copy.set(), std::nullopt)).value();
     draft.parent_id = version_id;
-    TRY(drafts::update_queue(held, copy.folder, [&](drafts::Queue& queue) {
+    TRY(drafts::update_queue(held, [&](drafts::Queue& queue) {
         if (queue.items.empty() || queue.items.front().parent_id) return;
         queue.items.front().parent_id = copy.state.last_draft_id.value_or(copy.state.base_version_id);
     }));
-    TRY(drafts::enqueue(held, copy.folder, draft));
+    TRY(drafts::enqueue(held, draft));
     done.draft = draft.packed;
     collab.worker.kick();
     return {};
@@ -164,7 +164,7 @@ Result<> Switch::restart_drafts() {
 /// Until Live reports the set loaded, the switch stays on record.
 Result<> Switch::await_load() {
     TRY(load_in_live());
-    drafts::forget_unloaded_switch(collab, held, copy.folder);
+    drafts::forget_unloaded_switch(collab, held);
     return {};
 }
 

@@ -33,9 +33,7 @@ protected:
 
     Json newest_manifest() { return must(read_json<Json>(at(ann.folder(), ann.queue().items.back().manifest))); }
 
-    Result<bool> make_draft() {
-        return make_draft_locked(ann.collab, ann.hold(), ann.folder(), ann.state(), Progress::Shown);
-    }
+    Result<bool> make_draft() { return make_draft_locked(ann.collab, ann.hold(), ann.state(), Progress::Shown); }
 
     void report_save(const Json& uids) {
         ann.run([&] { on_saved(ann.collab, ann.set_path(), std::make_optional(uids)); });
@@ -186,7 +184,7 @@ TEST_F(Saves, AQueueThatCannotBeReadIsNeverOverwrittenButADamagedOneIs) {
         const UnreadableFile unreadable(queue_file(ann.folder()));
         ann.save("Bass", "E");
         EXPECT_THAT(ann.errors(), ElementsAre(testing::HasSubstr("as a draft. Could not read ")));
-        EXPECT_FALSE(enqueue(ann.hold(), ann.folder(), {}));
+        EXPECT_FALSE(enqueue(ann.hold(), {}));
         EXPECT_THAT(failure_of(ann.upload_drafts()), StartsWith("Could not read "));
     }
     EXPECT_THAT(queued_sets(), ElementsAre("Bass: D, Drums: four"));

@@ -20,14 +20,11 @@ protected:
     Uploading() { start_project(); }
 
     Result<> catch_up() {
-        return ann.run([&] {
-            const auto folder = ann.folder();
-            return catch_up_locked(ann.collab, ann.hold(), ann.api(), folder);
-        });
+        return ann.run([&] { return catch_up_locked(ann.collab, ann.hold(), ann.api()); });
     }
 
     void change_first_draft(const std::function<void(Item&)>& change) {
-        must(update_queue(ann.hold(), ann.folder(), [&](Queue& queue) { change(queue.items.at(0)); }));
+        must(update_queue(ann.hold(), [&](Queue& queue) { change(queue.items.at(0)); }));
     }
 
     void save_with_new_sample(const std::string& name) {

@@ -94,8 +94,7 @@ TEST_F(Undoing, ADraftThatStaysQueuedDoesNotTieTheEarlierSetToTheHead) {
     must(get_changes(bob));
     bob.save("Voice", "after the merge");
     // As switching to the head for live work leaves it.
-    must(drafts::update_queue(bob.hold(), bob.folder(),
-                              [&](drafts::Queue& queue) { queue.items.at(0).parent_id = head().id; }));
+    must(drafts::update_queue(bob.hold(), [&](drafts::Queue& queue) { queue.items.at(0).parent_id = head().id; }));
 
     must(undo(bob));
     must(get_changes(bob));

@@ -107,8 +107,7 @@ void Musician::settle_saves(std::source_location where) {
 
 Result<> Musician::upload_drafts() {
     return run([this]() -> Result<> {
-        const auto copy = folder();
-        TRY(collab::drafts::flush_locked(hold(), api(), copy));
+        TRY(collab::drafts::flush_locked(hold(), api()));
         return {};
     });
 }
