@@ -53,7 +53,7 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() const {
     }
     if (plan.mine_fp != TRY(fingerprint_of_set())) return set_changed();
 
-    auto snapshot = TRY(MergeSnapshot::take(collab.app, copy, merge.id));
+    auto snapshot = TRY(MergeSnapshot::take(collab.app, held, copy.state, merge.id));
     TRY(not_saved_meanwhile());
     return snapshot;
 }
@@ -107,7 +107,7 @@ Result<std::string> Installation::fingerprint_of_set() const {
 }
 
 Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
-    util::emit_progress(collab.app, copy.state.project_id, "saving");
+    util::emit_progress(collab.app, held.project_id(), "saving");
     auto draft = TRY(drafts::pack_draft(collab, held, merged.set(), std::nullopt)).value();
     draft.parent_id = plan.mine_id;
     draft.second_parent_id = plan.head_id;
@@ -127,9 +127,10 @@ Failure<std::string> Installation::set_changed() const {
 
 }  // namespace
 
-Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge, const Plan& plan,
-                   const Path& new_set, const std::vector<std::string>& lines) {
-    const auto& folder = merge.project_folder;
+Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
+                   const Plan& plan, const Path& new_set, const std::vector<std::string>& lines) {
+    const auto& folder = held.folder();
+    const MergeFolder merge{folder, merge_id};
     const auto state = TRY(load_state(folder));
     Installation installation{collab, held, merge, plan, {folder, state}};
     auto snapshot = TRY(installation.snapshot_if_unchanged());
@@ -140,8 +141,8 @@ Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, cons
     carried::clear(folder);
     const auto queued = installation.queue_merge_draft(merged, draft);
     merge.remove();
-    util::emit_progress(collab.app, state.project_id, "opening");
-    const auto opened = open_set(collab, state.project_id, merged.set());
+    util::emit_progress(collab.app, held.project_id(), "opening");
+    const auto opened = open_set(collab, held.project_id(), merged.set());
     if (!drafts::flush_locked(held, api)) collab.worker.kick();
 
     TRY(opened);

@@ -27,7 +27,8 @@ bool is_absent(const Path& path) {
     return !info && info.error().missing();
 }
 
-Result<> withdraw_merge_drafts(const HeldProject& held, const Path& folder, const std::string& merge_id) {
+Result<> withdraw_merge_drafts(const HeldProject& held, const std::string& merge_id) {
+    const auto& folder = held.folder();
     const auto before = TRY(drafts::load_queue_to_change(folder));
     auto queue = before;
     std::erase_if(queue.items, [&](const drafts::Item& item) { return item.merge_id == merge_id; });
@@ -44,11 +45,13 @@ Result<> withdraw_merge_drafts(const HeldProject& held, const Path& folder, cons
 
 }  // namespace
 
-MergeSnapshot::MergeSnapshot(Path folder, Path record_file, BeforeMerge record)
-    : folder_(std::move(folder)), record_file_(std::move(record_file)), record_(std::move(record)) {}
+MergeSnapshot::MergeSnapshot(const HeldProject& held, Path record_file, BeforeMerge record)
+    : held_(held), record_file_(std::move(record_file)), record_(std::move(record)) {}
 
-Result<MergeSnapshot> MergeSnapshot::take(App& app, const LocalCopy& copy, const std::string& merge_id) {
-    const auto& folder = copy.folder;
+Result<MergeSnapshot> MergeSnapshot::take(App& app, const HeldProject& held, const State& state,
+                                          const std::string& merge_id) {
+    const auto& folder = held.folder();
+    const LocalCopy copy{folder, state};
     const auto stamp = util::new_stamp(app);
     const auto named = [&](std::string_view ending) {
         return fmt::format("{}/before-merge/{}{}", meta_name, stamp, ending);
@@ -58,7 +61,7 @@ Result<MergeSnapshot> MergeSnapshot::take(App& app, const LocalCopy& copy, const
                              .set = named(".als"),
                              .base = named(".base.als"),
                              .base_manifest = named(manifest_ending)};
-    MergeSnapshot snapshot(folder, at(folder, named(".json")), record);
+    MergeSnapshot snapshot(held, at(folder, named(".json")), record);
 
     TRY(copy_atomic(copy.set(), at(folder, record.set)));
     TRY(copy_atomic(base_set_file(folder), at(folder, record.base)));
@@ -68,11 +71,11 @@ Result<MergeSnapshot> MergeSnapshot::take(App& app, const LocalCopy& copy, const
     return snapshot;
 }
 
-Result<MergeSnapshot> MergeSnapshot::latest(const Path& folder) {
-    const auto entries = files::list(before_merge_dir(folder)).value_or(std::vector<Path>());
+Result<MergeSnapshot> MergeSnapshot::latest(const HeldProject& held) {
+    const auto entries = files::list(before_merge_dir(held.folder())).value_or(std::vector<Path>());
     const auto newest = std::find_if(entries.rbegin(), entries.rend(), is_live_record);
     if (newest == entries.rend()) return fail("There is no earlier set to go back to.");
-    return MergeSnapshot(folder, *newest, TRY(read_json<BeforeMerge>(*newest)));
+    return MergeSnapshot(held, *newest, TRY(read_json<BeforeMerge>(*newest)));
 }
 
 Result<> MergeSnapshot::save(std::optional<std::string> new_set) {
@@ -81,20 +84,20 @@ Result<> MergeSnapshot::save(std::optional<std::string> new_set) {
 }
 
 Result<> MergeSnapshot::restore_base() const {
-    TRY(copy_atomic(at(folder_, record_.base), base_set_file(folder_)));
-    return copy_atomic(at(folder_, record_.base_manifest), base_manifest_file(folder_));
+    TRY(copy_atomic(at(folder(), record_.base), base_set_file(folder())));
+    return copy_atomic(at(folder(), record_.base_manifest), base_manifest_file(folder()));
 }
 
-Result<> MergeSnapshot::restore_history(const HeldProject& held) const {
-    TRY(withdraw_merge_drafts(held, folder_, record_.merge_id));
+Result<> MergeSnapshot::restore_history() const {
+    TRY(withdraw_merge_drafts(held_, record_.merge_id));
     TRY(restore_base());
-    TRY(save_state(folder_, record_.state));
+    TRY(save_state(folder(), record_.state));
     return restore_carried();
 }
 
 Result<> MergeSnapshot::restore_carried() const {
-    if (!is_absent(carried_copy())) return copy_atomic(carried_copy(), carried::file(folder_));
-    carried::clear(folder_);
+    if (!is_absent(carried_copy())) return copy_atomic(carried_copy(), carried::file(folder()));
+    carried::clear(folder());
     return {};
 }
 

@@ -29,13 +29,19 @@ struct BeforeMerge {
     }
 };
 
+/// One of the held project's snapshots. It lives no longer than the lock.
 class MergeSnapshot {
 public:
-    /// Copies all that a merge replaces. There is nothing to undo until `save` has been called.
-    static Result<MergeSnapshot> take(App& app, const LocalCopy& copy, const std::string& merge_id);
+    /// Copies all that a merge replaces, with the copy in this state. There is nothing to undo until `save` has been
+    /// called.
+    static Result<MergeSnapshot> take(App& app, const HeldProject& held, const State& state,
+                                      const std::string& merge_id);
+    static Result<MergeSnapshot> take(App& app, const HeldProject&& held, const State& state,
+                                      const std::string& merge_id) = delete;
 
     /// The newest one that has not been undone.
-    static Result<MergeSnapshot> latest(const Path& folder);
+    static Result<MergeSnapshot> latest(const HeldProject& held);
+    static Result<MergeSnapshot> latest(const HeldProject&& held) = delete;
 
     const BeforeMerge& record() const { return record_; }
 
@@ -46,18 +52,19 @@ public:
 
     /// Takes back all that says "this copy has the head's work": the merge's queued drafts, the base, the state and
     /// the list of carried plug-in data. The set is left as it is.
-    Result<> restore_history(const HeldProject& held) const;
+    Result<> restore_history() const;
 
     /// A failure is ignored: undoing the same merge again does no harm.
     void mark_undone() const;
 
 private:
-    MergeSnapshot(Path folder, Path record_file, BeforeMerge record);
+    MergeSnapshot(const HeldProject& held, Path record_file, BeforeMerge record);
 
     Result<> restore_carried() const;
     Path carried_copy() const;
+    const Path& folder() const { return held_.folder(); }
 
-    Path folder_;
+    const HeldProject& held_;
     Path record_file_;
     BeforeMerge record_;
 };

@@ -75,15 +75,16 @@ Result<Plan> prepare(Collab& collab, const Api& api, const LocalCopy& copy, cons
     return plan;
 }
 
-Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api, const LocalCopy& copy,
+/// `state` is the copy's, read under the lock.
+Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api, const State& state,
                         const api::Head& head) {
-    const MergeFolder merge{copy.folder, random_id()};
-    const auto plan = TRY(prepare(collab, api, copy, head, merge));
+    const MergeFolder merge{held.folder(), random_id()};
+    const auto plan = TRY(prepare(collab, api, {held.folder(), state}, head, merge));
     const auto base_fp = TRY(collab.engine.fingerprint(merge.base_set())).set_fp;
-    if (plan.mine_fp != base_fp) return run_get_changes_merge(collab, held, api, merge, plan);
+    if (plan.mine_fp != base_fp) return run_get_changes_merge(collab, held, api, merge.id, plan);
 
     const auto line = fmt::format("Your copy had no changes of its own, so it now matches version {}.", head.number);
-    return apply(collab, held, api, merge, plan, merge.head_set(), {line});
+    return apply(collab, held, api, merge.id, plan, merge.head_set(), {line});
 }
 
 Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
@@ -114,19 +115,18 @@ Result<Json> get_changes(Collab& collab, const std::string& project_id) {
     copy.state = TRY(load_state(copy.folder));
     const auto head = TRY(status(api, project_id)).head;
     if (!head || head->id == copy.state.base_version_id) return Json{{"upToDate", true}};
-    return read_only ? replace_with(collab, api, copy, *head) : merge_with(collab, held, api, copy, *head);
+    return read_only ? replace_with(collab, api, copy, *head) : merge_with(collab, held, api, copy.state, *head);
 }
 
-Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge,
+Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
                                    const Plan& plan, const std::optional<Path>& choices) {
-    if (const auto state = load_state(merge.project_folder)) {
-        util::emit_progress(collab.app, state->project_id, "merging");
-    }
+    const MergeFolder merge{held.folder(), merge_id};
+    util::emit_progress(collab.app, held.project_id(), "merging");
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.mine_set(), .theirs = merge.head_set()};
     const auto answer = TRY(collab.engine.merge(sides, merge.merged_set(), plan.their_name, choices));
 
     if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
-        return apply(collab, held, api, merge, plan, merge.merged_set(), merged->lines);
+        return apply(collab, held, api, merge_id, plan, merge.merged_set(), merged->lines);
     }
     if (const auto* const question = answer.as<engine::Merge::NeedsChoice>()) return conflicts_answer(merge, *question);
     merge.remove();

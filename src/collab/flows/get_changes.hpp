@@ -13,8 +13,9 @@ namespace vendarilo::collab::flows {
 /// {mergeId, conflicts} for `resolve`.
 Result<Json> get_changes(Collab& collab, const std::string& project_id);
 
-/// Merges the sets of a prepared merge folder, and applies the result unless there are conflicts.
-Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const MergeFolder& merge,
+/// Merges the sets of the held project's prepared merge folder with that id, and applies the result unless there are
+/// conflicts.
+Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
                                    const Plan& plan, const std::optional<Path>& choices = {});
 
 }  // namespace vendarilo::collab::flows

@@ -37,9 +37,9 @@ void take_back_overwritten_merges(Collab& collab, const live_link::Event::Saved&
     if (!held) return;
     // One that failed before its record was written, or has been undone since, is passed over.
     for (const auto& merge_id : merge_ids) {
-        const auto snapshot = MergeSnapshot::latest(copy->folder);
+        const auto snapshot = MergeSnapshot::latest(*held);
         if (!snapshot || snapshot->record().merge_id != merge_id) continue;
-        if (const auto restored = snapshot->restore_history(*held); !restored) {
+        if (const auto restored = snapshot->restore_history(); !restored) {
             log_line("[collab] could not take back a merge that Live saved over: {}", restored.error());
             return;
         }

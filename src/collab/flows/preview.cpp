@@ -28,42 +28,45 @@ std::string preview_name(const State& state, std::string_view author) {
     return fitted_name(set_name, ending(author_part));
 }
 
-Result<Preview> Preview::of(const MergeFolder& merge, const Plan& plan) {
+Result<Preview> Preview::of(const HeldProject& held, const std::string& merge_id, const Plan& plan) {
     if (!plan.preview) return fail("The review preview is missing.");
-    return Preview(merge, *plan.preview);
+    return Preview(held, merge_id, *plan.preview);
 }
 
-bool Preview::is_current() const { return files::is_file(path()) && has_mark(merge_, name_).value_or(false); }
+bool Preview::is_current() const {
+    return files::is_file(path()) && has_mark({held_.folder(), merge_id_}, name_).value_or(false);
+}
 
-Result<std::optional<MergeFolder>> Preview::disown(const HeldProject& held) const {
+Result<std::optional<std::string>> Preview::disown() const {
     auto former = TRY(owner());
-    if (former) TRY(forget_mark(held, *former));
+    if (former) TRY(forget_mark(held_, *former));
     return former;
 }
 
-Result<> Preview::mark_as_written_by(const HeldProject& /*held*/, const MergeFolder& owner) const {
-    return write_atomic(mark_file(owner), name_);
+Result<> Preview::mark_as_written_by(const std::string& merge_id) const {
+    return write_atomic(mark_file({held_.folder(), merge_id}), name_);
 }
 
-void Preview::remove(const HeldProject& /*held*/) const {
+void Preview::remove() const {
     const auto found = owner();
-    if (found && found->value_or(merge_).id == merge_.id) std::ignore = files::remove(path());
+    if (found && found->value_or(merge_id_) == merge_id_) std::ignore = files::remove(path());
 }
 
-Result<> Preview::forget_mark(const HeldProject& /*held*/, const MergeFolder& merge) {
-    const auto removed = files::remove(mark_file(merge));
-    if (!removed && !removed.error().missing()) return could_not_write(mark_file(merge), removed.error());
+Result<> Preview::forget_mark(const HeldProject& held, const std::string& merge_id) {
+    const auto mark = mark_file({held.folder(), merge_id});
+    const auto removed = files::remove(mark);
+    if (!removed && !removed.error().missing()) return could_not_write(mark, removed.error());
     return {};
 }
 
-Result<std::optional<MergeFolder>> Preview::owner() const {
-    const auto merges = merges_dir(merge_.project_folder);
+Result<std::optional<std::string>> Preview::owner() const {
+    const auto merges = merges_dir(held_.folder());
     const auto entries = files::list(merges);
     if (!entries) return could_not_read(merges, entries.error());
 
     for (const auto& entry : *entries) {
-        const MergeFolder candidate{merge_.project_folder, entry.filename()};
-        if (TRY(has_mark(candidate, name_))) return candidate;
+        auto id = entry.filename().native();
+        if (TRY(has_mark({held_.folder(), id}, name_))) return id;
     }
     return std::nullopt;
 }

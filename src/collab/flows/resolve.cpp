@@ -23,17 +23,18 @@ bool are_valid(const Json& choices) {
 Result<Json> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id, const Json& choices) {
     TRY(util::check_id(merge_id));
     if (!are_valid(choices)) return fail("The answers are not valid.");
-    const MergeFolder merge{TRY(writable(collab, project_id)).folder, merge_id};
+    const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));
-    const auto held = TRY(collab.project_lock(project_id, merge.project_folder));
+    const auto held = TRY(collab.project_lock(project_id, folder));
 
+    const MergeFolder merge{held.folder(), merge_id};
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail("These changes are no longer waiting for answers. Get changes again.");
     TRY(write_json(merge.choices_file(), choices));
     if (plan->kind == Plan::for_review) {
-        return run_review_merge(collab, held, project_id, merge, *plan, merge.choices_file());
+        return run_review_merge(collab, held, merge_id, *plan, merge.choices_file());
     }
-    return run_get_changes_merge(collab, held, api, merge, *plan, merge.choices_file());
+    return run_get_changes_merge(collab, held, api, merge_id, *plan, merge.choices_file());
 }
 
 }  // namespace vendarilo::collab::flows

@@ -27,10 +27,12 @@ Result<api::Review> find_open_review(const Api& api, const std::string& project_
     return *found;
 }
 
-Result<> start_afresh(const HeldProject& held, const MergeFolder& merge) {
-    TRY(Preview::forget_mark(held, merge));
+Result<MergeFolder> start_afresh(const HeldProject& held, const std::string& review_id) {
+    TRY(Preview::forget_mark(held, review_id));
+    const MergeFolder merge{held.folder(), review_id};
     merge.remove();
-    return merge.create();
+    TRY(merge.create());
+    return merge;
 }
 
 /// Fills the merge folder, or leaves none.
@@ -83,19 +85,20 @@ Result<NewVersion> version_from(Collab& collab, const Api& api, const LocalCopy&
 
 /// Gives nothing when main has moved on. Reads `copy.state` again, under the project's lock.
 Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api, LocalCopy& copy,
-                                                 const MergeFolder& merge, std::string_view note) {
+                                                 const std::string& review_id, std::string_view note) {
     const auto held = TRY(collab.project_lock(copy.state.project_id, copy.folder));
     copy.state = TRY(load_state(copy.folder));
+    const MergeFolder merge{held.folder(), review_id};
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail(listen_first);
-    const auto preview = TRY(Preview::of(merge, *plan));
+    const auto preview = TRY(Preview::of(held, review_id, *plan));
     if (!preview.is_current()) return fail(listen_first);
 
     auto version = TRY(version_from(collab, api, copy, merge, *plan, preview));
     if (!trim(note).empty()) version.note = trim(note);
     const auto created = post_version(api, copy.state.project_id, version);
     if (created) {
-        preview.remove(held);
+        preview.remove();
         merge.remove();
         return *created;
     }
@@ -131,29 +134,29 @@ Result<Json> review_open(Collab& collab, const std::string& project_id, const st
 
     const auto review = TRY(find_open_review(api, project_id, review_id));
     const auto head = TRY(head_of(TRY(status(api, project_id))));
-    const MergeFolder merge{copy.folder, review_id};
-    TRY(start_afresh(held, merge));
+    const auto merge = TRY(start_afresh(held, review_id));
     const auto plan = TRY(prepare(api, copy, review, head, merge));
-    return run_review_merge(collab, held, project_id, merge, plan);
+    return run_review_merge(collab, held, review_id, plan);
 }
 
-Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std::string& project_id,
-                              const MergeFolder& merge, const Plan& plan, const std::optional<Path>& choices) {
-    const auto preview = TRY(Preview::of(merge, plan));
-    const auto former_owner = TRY(preview.disown(held));
+Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id, const Plan& plan,
+                              const std::optional<Path>& choices) {
+    const MergeFolder merge{held.folder(), merge_id};
+    const auto preview = TRY(Preview::of(held, merge_id, plan));
+    const auto former_owner = TRY(preview.disown());
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.head_set(), .theirs = merge.draft_set()};
     const auto answer = TRY(collab.engine.merge(sides, preview.path(), plan.their_name, choices));
 
     if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
-        TRY(preview.mark_as_written_by(held, merge));
-        TRY(open_written_set(collab, project_id, preview.path()));
+        TRY(preview.mark_as_written_by(merge_id));
+        TRY(open_written_set(collab, held.project_id(), preview.path()));
         return Json{{"opened", true}, {"lines", merged->lines}, {"author", plan.their_name}};
     }
     const auto* const question = answer.as<engine::Merge::NeedsChoice>();
     if (!question) return fail(merge_failed(answer));
 
     // Nothing was written. Without its mark, the other review would merely have to be listened to again.
-    if (former_owner) std::ignore = preview.mark_as_written_by(held, *former_owner);
+    if (former_owner) std::ignore = preview.mark_as_written_by(*former_owner);
     return conflicts_answer(merge, *question);
 }
 
@@ -163,7 +166,7 @@ Result<Json> review_accept(Collab& collab, const std::string& project_id, const 
     auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
 
-    const auto created = TRY(post_preview(collab, api, copy, {copy.folder, review_id}, note));
+    const auto created = TRY(post_preview(collab, api, copy, review_id, note));
     if (!created) {
         const auto review = TRY(review_open(collab, project_id, review_id));
         return Json{
@@ -175,10 +178,13 @@ Result<Json> review_accept(Collab& collab, const std::string& project_id, const 
 
 Result<Json> review_close(Collab& collab, const std::string& project_id, const std::string& review_id) {
     TRY(util::check_id(review_id));
-    const MergeFolder merge{TRY(existing_copy(collab, project_id)).folder, review_id};
-    const auto held = TRY(collab.project_lock(project_id, merge.project_folder));
+    const auto folder = TRY(existing_copy(collab, project_id)).folder;
+    const auto held = TRY(collab.project_lock(project_id, folder));
 
-    if (const auto preview = Preview::of(merge, read_json_or_default<Plan>(merge.plan_file()))) preview->remove(held);
+    const MergeFolder merge{held.folder(), review_id};
+    if (const auto preview = Preview::of(held, review_id, read_json_or_default<Plan>(merge.plan_file()))) {
+        preview->remove();
+    }
     merge.remove();
     return Json::object();
 }

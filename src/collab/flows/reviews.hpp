@@ -18,9 +18,9 @@ Result<Json> send_for_review(Collab& collab, const std::string& project_id, std:
 /// {mergeId, conflicts} for `resolve`.
 Result<Json> review_open(Collab& collab, const std::string& project_id, const std::string& review_id);
 
-/// The merging and opening, for a prepared merge folder.
-Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std::string& project_id,
-                              const MergeFolder& merge, const Plan& plan, const std::optional<Path>& choices = {});
+/// The merging and opening, for the prepared merge folder of the held project with that id.
+Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id, const Plan& plan,
+                              const std::optional<Path>& choices = {});
 
 /// Posts the preview, as it is on disk, as the new head. Answers {versionId, number}; or, when main has moved on since
 /// the preview was made, opens the review afresh and answers {listenAgain, message, review}.

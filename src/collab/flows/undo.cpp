@@ -22,11 +22,11 @@ Result<> restore_set(App& app, const LocalCopy& earlier, const BeforeMerge& reco
 Result<Json> undo_merge(Collab& collab, const std::string& project_id) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto held = TRY(collab.project_lock(project_id, folder));
-    const auto snapshot = TRY(MergeSnapshot::latest(folder));
+    const auto snapshot = TRY(MergeSnapshot::latest(held));
     const LocalCopy earlier{folder, snapshot.record().state};
 
     // The claim to the head's work goes before the set that has it.
-    TRY(snapshot.restore_history(held));
+    TRY(snapshot.restore_history());
     TRY(restore_set(collab.app, earlier, snapshot.record()));
     snapshot.mark_undone();
 

@@ -105,7 +105,7 @@ Result<Json> Joining::ask_or_switch(const StartPoint::Version& start) {
     Path set;
     {
         const auto held = TRY(collab.project_lock(project_id, copy.folder));
-        set = TRY(switch_set(collab, held, api, copy.folder, start.version_id));
+        set = TRY(switch_set(collab, held, api, start.version_id));
         fingerprint = TRY(fingerprint_raw(collab, set));
     }
     return make_active(start.version_id, set, switched);

@@ -176,9 +176,8 @@ Result<> Switch::load_in_live() const {
 
 }  // namespace
 
-Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api, const Path& folder,
-                        const std::string& version_id) {
-    const LocalCopy copy{folder, TRY(load_state(folder))};
+Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api, const std::string& version_id) {
+    const LocalCopy copy{held.folder(), TRY(load_state(held.folder()))};
     const auto version = TRY(version_detail(api, copy.state.project_id, version_id));
     Switch change{collab, held, copy, version_id, version};
     const ScopeExit tidy_up([&] { std::ignore = files::remove(change.fetched); });
