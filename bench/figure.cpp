@@ -46,18 +46,24 @@ int report(std::string_view name, double target, const std::function<Measured()>
 }
 
 Measured time_ratio(const Race& race) {
-    std::vector<double> ratios;
-    for (int round = 0; round < race.rounds; ++round) {
-        const auto timed = [&](const std::function<void()>& side) {
+    const auto timed = [&race](const std::function<void()>& side) {
+        return [&race, &side] {
             race.prepare();
             return seconds_for(side);
         };
+    };
+    return time_ratio(TimedRace{.ours = timed(race.ours), .theirs = timed(race.theirs), .rounds = race.rounds});
+}
+
+Measured time_ratio(const TimedRace& race) {
+    std::vector<double> ratios;
+    for (int round = 0; round < race.rounds; ++round) {
         if (round % 2 == 0) {
-            const auto ours = timed(race.ours);
-            ratios.push_back(ours / timed(race.theirs));
+            const auto ours = race.ours();
+            ratios.push_back(ours / race.theirs());
         } else {
-            const auto theirs = timed(race.theirs);
-            ratios.push_back(timed(race.ours) / theirs);
+            const auto theirs = race.theirs();
+            ratios.push_back(race.ours() / theirs);
         }
     }
     return Measured(std::move(ratios));

@@ -40,6 +40,15 @@ struct Race {
 /// lands on one round's pair rather than on one side. Gives our time over theirs in each round.
 Measured time_ratio(const Race& race);
 
+/// The same for two sides that each give the seconds that they took for what is measured.
+struct TimedRace {
+    std::function<double()> ours;
+    std::function<double()> theirs;
+    int rounds = 7;
+};
+
+Measured time_ratio(const TimedRace& race);
+
 /// The most memory that the process has held at one time.
 double peak_mib(pid_t process);
 

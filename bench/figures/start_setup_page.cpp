@@ -1,0 +1,6 @@
+#include "bench/window/start_up.hpp"
+
+int main() {
+    using namespace vendarilo::bench;
+    return report("start-setup-page", 1.1, [] { return start_up_ratio(StartMoment::SetupPage); });
+}

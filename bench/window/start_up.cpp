@@ -1,0 +1,106 @@
+#include "bench/window/start_up.hpp"
+
+#include "base/json_file.hpp"
+#include "bench/window/window_watch.hpp"
+#include "host/window_frame.hpp"
+#include "tests/app/harness/real_computer.hpp"
+#include "tests/support/build_folders.hpp"
+
+namespace vendarilo::bench {
+namespace {
+
+/// Long enough for the page to have loaded all that it asks for, and longer than a caret's blink.
+constexpr Duration settling_time = 2s;
+
+/// Each round is short, and a busy moment of the machine can double one.
+constexpr int rounds = 21;
+
+/// A focused field's blinking caret changes a few pixels of a page that has loaded, and nothing else may.
+bool looks_alike(const Picture& one, const Picture& other) {
+    return one.pixels_unlike(other) <= one.pixels.size() / 1000;
+}
+
+enum class Program { Application, BareWebView };
+
+/// One start of a program, signed out, on a desktop of its own, watched from before its launch.
+class FreshStart {
+public:
+    FreshStart(standin::Service& service, Program program) : computer_(service) {
+        // The web engine's debugging server would cost both sides time at start, and neither needs it here.
+        computer_.session.environment.erase("QTWEBENGINE_REMOTE_DEBUGGING");
+        watch_.emplace(computer_.session.environment.at("DISPLAY"));
+        test::must(write_json(computer_.session.environment.at("VENDARILO_DEV_CONFIG"), computer_.config));
+
+        const auto address = service.origin() + "/desktop/setup";
+        const auto width = std::to_string(main_window_size.width);
+        const auto height = std::to_string(main_window_size.height);
+        launched_ = std::chrono::steady_clock::now();
+        auto& started =
+            program == Program::Application
+                ? computer_.session.start(computer_.executable)
+                : computer_.session.start(test::program_folder() / "bench-bare-web-view", {address, width, height});
+        process_ = started.pid();
+    }
+
+    Frame next_frame() {
+        auto frame = watch_->next_frame(process_, test::patience);
+        if (!frame) test::abandon("the window showed nothing new");
+        return *std::move(frame);
+    }
+
+    double seconds_until(const Frame& frame) const {
+        return std::chrono::duration<double>(frame.drawn - launched_).count();
+    }
+
+    /// What the window shows once it has stopped changing.
+    Picture settled_picture() {
+        auto settled = next_frame();
+        const auto time_left = [&] { return settling_time - (std::chrono::steady_clock::now() - settled.drawn); };
+        while (auto later = watch_->next_frame(process_, time_left())) {
+            if (!looks_alike(later->picture, settled.picture)) settled = *std::move(later);
+        }
+        return std::move(settled.picture);
+    }
+
+private:
+    test::RealComputer computer_;
+    std::optional<WindowWatch> watch_;
+    Instant launched_;
+    pid_t process_ = 0;
+};
+
+double seconds_to_first_pixels(standin::Service& service, Program program) {
+    FreshStart start(service, program);
+    return start.seconds_until(start.next_frame());
+}
+
+double seconds_to_picture(standin::Service& service, Program program, const Picture& wanted) {
+    FreshStart start(service, program);
+    auto frame = start.next_frame();
+    while (!looks_alike(frame.picture, wanted)) frame = start.next_frame();
+    return start.seconds_until(frame);
+}
+
+}  // namespace
+
+Measured start_up_ratio(StartMoment moment) {
+    standin::Service service;
+
+    // Unmeasured, so that neither side's first round pays for reading the libraries from the disk. The application's
+    // page has to look as the bare view's does, or the rounds would wait for a picture that never comes.
+    const auto setup_page = FreshStart(service, Program::BareWebView).settled_picture();
+    if (!looks_alike(FreshStart(service, Program::Application).settled_picture(), setup_page)) {
+        test::abandon("the application's setup page does not look like the bare web view's");
+    }
+
+    const auto seconds = [&](Program program) {
+        return [&service, &setup_page, moment, program] {
+            return moment == StartMoment::FirstPixels ? seconds_to_first_pixels(service, program)
+                                                      : seconds_to_picture(service, program, setup_page);
+        };
+    };
+    return time_ratio(
+        TimedRace{.ours = seconds(Program::Application), .theirs = seconds(Program::BareWebView), .rounds = rounds});
+}
+
+}  // namespace vendarilo::bench
