@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/json.hpp"
@@ -15,7 +16,8 @@
 #include "base/path.hpp"
 
 // Reading and writing typed values: flags, numbers, texts, paths, `Json`, records (json_fields.hpp), and optionals,
-// vectors, arrays and string-keyed maps of those. A type with a form of its own, or with lenient reading, has
+// vectors, arrays and string-keyed maps of those. A `std::variant` of them, for a value of several shapes, is only
+// written. A type with a form of its own, or with lenient reading, has
 // `static Result<T> from_json(const Json&, const JsonDocument*)` or `Json to_json() const`; either wins over its
 // `json_fields`. The document is the one the value lies in, and is handed on to the readers of its parts.
 namespace vendarilo {
@@ -33,6 +35,8 @@ template <class T>
 concept Map = requires { typename T::mapped_type; };
 template <class T>
 concept UniqueKeys = Map<T> && T::unique_keys;
+template <class T>
+concept Variant = requires { std::variant_size<T>::value; };
 
 /// Holds the first fault of one reading. Each of its operations answers false, for the reader to pass on.
 class JsonReader {
@@ -192,6 +196,8 @@ void write_value(JsonWriter& writer, const T& value) {
         writer.value(value);
     } else if constexpr (requires { value.to_json(); }) {
         write_value(writer, value.to_json());
+    } else if constexpr (Variant<T>) {
+        std::visit([&](const auto& alternative) { write_value(writer, alternative); }, value);
     } else if constexpr (Record<T>) {
         const auto write_field = [&](const auto& field) {
             if (field.left_out_when_empty && is_empty_member(value.*field.member)) return;
@@ -268,5 +274,14 @@ template <class T>
 Json as_json(const T& value) {
     return parse_json(json_text(value)).value_or(nullptr);
 }
+
+/// A typed value that is written as `as_json` gives it, with the keys of all its objects in byte order whatever order
+/// its records declare. An answer holds its parts so when its text must not change with the declarations of theirs.
+template <class T>
+struct InKeyOrder {
+    T value;
+
+    Json to_json() const { return as_json(value); }
+};
 
 }  // namespace vendarilo

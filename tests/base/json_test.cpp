@@ -63,6 +63,15 @@ TEST(JsonRecord, KeepsItsOwnOrderAndSortsFreeFormKeys) {
     EXPECT_EQ(json_text(Song{.levels = {{"main", 1}}}), R"({"tracks":[],"folder":null,"levels":{"main":1.0}})");
 }
 
+TEST(JsonRecord, OfSeveralShapesIsWrittenAsTheOneItHoldsAndCanBeWrittenInKeyOrder) {
+    using Either = std::variant<Track, Song>;
+    EXPECT_EQ(json_text(Either{Track{"Bass"}}), R"({"name":"Bass","colour":7})");
+    EXPECT_EQ(json_text(std::vector<Either>{Song{}, Track{"Keys", 2}}),
+              R"([{"tracks":[],"folder":null,"levels":{}},{"name":"Keys","colour":2}])");
+    EXPECT_EQ(json_text(InKeyOrder<Either>{Song{.tracks = {{"Bass"}}}}),
+              R"({"folder":null,"levels":{},"tracks":[{"colour":7,"name":"Bass"}]})");
+}
+
 TEST(JsonRecord, NamesTheFirstFault) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({})", "missing field `tracks`"},

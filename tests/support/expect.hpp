@@ -52,6 +52,16 @@ T must(std::optional<T> value, std::source_location where = std::source_location
     return *std::move(value);
 }
 
+/// An answer to the page as the page receives it, to be compared with a literal. Its text must also have its keys in
+/// byte order, as the page has always received them.
+template <class T>
+Result<Json> as_page_json(const Result<T>& answer) {
+    if (!answer) return fail(answer.error());
+    auto json = as_json(*answer);
+    EXPECT_EQ(json_text(*answer), json_text(json)) << "the keys of an answer to the page are not in byte order";
+    return json;
+}
+
 /// A JSON literal.
 Json json(std::string_view text, std::source_location where = std::source_location::current());
 
