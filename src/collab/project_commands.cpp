@@ -11,13 +11,13 @@ Result<Json> collab_save_version(Collab& collab, const std::string& project_id, 
     return flows::share_on(collab, project_id, note, live, {sure ? flows::ShareMode::Sure : flows::ShareMode::Ask});
 }
 
-Result<Json> collab_choose_set(App& app) {
+Result<std::optional<flows::ChosenSet>> collab_choose_set(App& app) {
     const auto chosen =
         app.dialogs.choose_file("Choose an Ableton Live set", {"Ableton Live set", "als"}, chooser_start(app));
-    if (!chosen) return Json();
+    if (!chosen) return std::nullopt;
     // The page hands the path back as text, which must name the same file.
     if (!is_utf8(chosen->native())) return fail("Something went wrong. Try again.");
-    return Json{{"path", chosen->native()}};
+    return flows::ChosenSet{chosen->native()};
 }
 
 }  // namespace vendarilo::collab::commands

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "collab/flows/page_answers.hpp"
 #include "collab/state/collab.hpp"
 
 // The page's project commands that are more than the call of one flow. Both block.
@@ -12,7 +13,7 @@ namespace vendarilo::collab::commands {
 /// head may have moved on.
 Result<Json> collab_save_version(Collab& collab, const std::string& project_id, std::string_view note, bool sure);
 
-/// Lets the user pick a set: {"path"}, or null when they cancel.
-Result<Json> collab_choose_set(App& app);
+/// Lets the user pick a set. Nothing when they cancel.
+Result<std::optional<flows::ChosenSet>> collab_choose_set(App& app);
 
 }  // namespace vendarilo::collab::commands

@@ -40,7 +40,8 @@ void add_opening(Router& router, Collab& collab) {
                  });
     router.async("collab_open", takes(project, arg::optional_flag("confirm")),
                  [&](Text id, Consent confirm) { return flows::open(collab, id, confirm.value_or(false)); });
-    router.async("collab_open_my_set", takes(project), run(collab, flows::open_my_set));
+    router.async("collab_open_my_set", takes(project),
+                 [&](Text id) { return empty_object_after(flows::open_my_set(collab, id)); });
     router.async("collab_open_version", takes(project, arg::id("versionId")), run(collab, flows::open_version));
     router.async("collab_kept_list", takes(project), run(collab, flows::kept_list));
     router.async("collab_kept_open", takes(project, arg::text("id")), run(collab, flows::kept_open));

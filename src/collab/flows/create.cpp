@@ -68,13 +68,13 @@ Result<> settle_copy(App& app, const LocalCopy& copy, const engine::Manifest& ma
     return {};
 }
 
-Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name, NewFolder claimed,
-                       std::optional<std::string> made, bool confirm) {
+Result<CreateAnswer> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name,
+                               NewFolder claimed, std::optional<std::string> made, bool confirm) {
     const auto& folder = claimed.path();
     const auto set_name = safe_name(name, ".als");
     const auto manifest = named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
-    const auto missing = as_json(manifest.missing);
-    if (!missing.empty() && !confirm) return Json{{"projectId", nullptr}, {"missing", missing}};
+    const auto& missing = manifest.missing;
+    if (!missing.empty() && !confirm) return SetLacksFiles{.missing = {missing}};
 
     const LocalCopy copy{folder, TRY(publish(api, name, folder, manifest, std::move(made)))};
     TRY(settle_copy(collab.app, copy, manifest));
@@ -83,15 +83,13 @@ Result<Json> create_in(Collab& collab, const Api& api, const Path& set, const st
 
     const auto message = fmt::format("Your project now lives in Music › Vendarilo › Projects › {}. Work in this copy.",
                                      path_text(folder.filename()));
-    return Json{{"projectId", copy.state.project_id},
-                {"folder", path_text(folder)},
-                {"missing", missing},
-                {"message", message}};
+    return NewProject{
+        .folder = path_text(folder), .message = message, .missing = {missing}, .project_id = copy.state.project_id};
 }
 
 }  // namespace
 
-Result<Json> create(Collab& collab, const Path& set, std::string_view name, bool confirm) {
+Result<CreateAnswer> create(Collab& collab, const Path& set, std::string_view name, bool confirm) {
     TRY(check_set(set));
     const auto trimmed = TRY(project_name(name));
     const auto api = TRY(Api::from_sign_in(collab.app));

@@ -19,15 +19,15 @@ std::string set_name_of(const LocalCopy& project, const std::string& id) {
 
 }  // namespace
 
-Json kept_list(Collab& collab, const std::string& project_id) {
+KeptList kept_list(Collab& collab, const std::string& project_id) {
     const auto project = local(collab, project_id);
     auto copies = project ? kept::all(project->folder, project->state.set_name) : std::vector<kept::Kept>();
     const auto count = copies.size();
     copies.resize(std::min(count, most_copies_listed));
-    return {{"copies", as_json(copies)}, {"more", count - copies.size()}};
+    return {.copies = {copies}, .more = count - copies.size()};
 }
 
-Result<Json> kept_open(Collab& collab, const std::string& project_id, const std::string& id) {
+Result<KeptOpened> kept_open(Collab& collab, const std::string& project_id, const std::string& id) {
     const auto project = local(collab, project_id);
     if (!project) return fail(not_here);
     const auto held = collab.project_lock(project_id, project->folder);
@@ -35,7 +35,7 @@ Result<Json> kept_open(Collab& collab, const std::string& project_id, const std:
 
     const auto set = TRY(kept::bring_back(project->folder, id, set_name_of(*project, id)));
     const auto opened = live_link::open_in_live(collab.live, project_id, set);
-    return Json{{"setName", path_text(set.filename())}, {"opened", opened.has_value()}};
+    return KeptOpened{.opened = opened.has_value(), .set_name = path_text(set.filename())};
 }
 
 }  // namespace vendarilo::collab::flows

@@ -9,17 +9,16 @@
 namespace vendarilo::collab::flows {
 namespace {
 
-Json last_backup(const Path& folder) {
+std::optional<std::string> last_backup(const Path& folder) {
     const auto last_pack = files::info(drafts::last_pack_file(folder));
-    return last_pack ? Json(iso(last_pack->modified)) : Json();
+    if (!last_pack) return std::nullopt;
+    return iso(last_pack->modified);
 }
 
 /// The plug-ins of which the project has newer data than the local set.
-Json newer_plugins(const Path& folder) {
-    auto plugins = Json::array();
-    for (const auto& item : carried::stale(folder)) {
-        plugins.push_back({{"device", member(item, "device")}, {"track", member(item, "track")}});
-    }
+std::vector<NewerPlugin> newer_plugins(const Path& folder) {
+    std::vector<NewerPlugin> plugins;
+    for (const auto& item : carried::stale(folder)) plugins.push_back({member(item, "device"), member(item, "track")});
     return plugins;
 }
 
@@ -39,14 +38,17 @@ Result<LocalCopy> writable(Collab& collab, const std::string& project_id) {
     return copy;
 }
 
-Json local_info(Collab& collab, const std::string& project_id) {
+std::optional<LocalInfo> local_info(Collab& collab, const std::string& project_id) {
     const auto copy = local(collab, project_id);
-    if (!copy) return nullptr;
+    if (!copy) return std::nullopt;
 
     const auto queue = drafts::load_queue(copy->folder);
-    return {{"folder", path_text(copy->folder)},       {"state", as_json(copy->state)},
-            {"waiting", queue.items.size()},           {"stopped", as_json(queue.stopped)},
-            {"lastBackup", last_backup(copy->folder)}, {"newer", newer_plugins(copy->folder)}};
+    return LocalInfo{.folder = path_text(copy->folder),
+                     .last_backup = last_backup(copy->folder),
+                     .newer = newer_plugins(copy->folder),
+                     .state = {copy->state},
+                     .stopped = queue.stopped,
+                     .waiting = queue.items.size()};
 }
 
 }  // namespace vendarilo::collab::flows

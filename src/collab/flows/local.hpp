@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "collab/flows/page_answers.hpp"
 #include "collab/state/collab.hpp"
 #include "collab/store/state.hpp"
 
@@ -17,7 +18,7 @@ Result<LocalCopy> existing_copy(Collab& collab, const std::string& project_id);
 /// The same, and the copy must be one that may change the project.
 Result<LocalCopy> writable(Collab& collab, const std::string& project_id);
 
-/// What the page shows about the copy; null when there is none.
-Json local_info(Collab& collab, const std::string& project_id);
+/// What the page shows about the copy; nothing when there is none.
+std::optional<LocalInfo> local_info(Collab& collab, const std::string& project_id);
 
 }  // namespace vendarilo::collab::flows

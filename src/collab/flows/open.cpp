@@ -14,8 +14,8 @@
 namespace vendarilo::collab::flows {
 namespace {
 
-Json open_answer(const Readiness& readiness, bool opened) {
-    return {{"blockers", readiness.blockers}, {"warnings", readiness.warnings}, {"opened", opened}};
+OpenAnswer open_answer(const Readiness& readiness, bool opened) {
+    return {.blockers = readiness.blockers, .opened = opened, .warnings = readiness.warnings};
 }
 
 State state_of_new_copy(const std::string& project_id, const api::Status& project, const api::Head& head,
@@ -47,7 +47,7 @@ Result<Path> make_copy(App& app, const State& state, const api::Download& versio
     return folder;
 }
 
-Result<Json> open_new_copy(Collab& collab, const std::string& project_id, bool confirm) {
+Result<OpenAnswer> open_new_copy(Collab& collab, const std::string& project_id, bool confirm) {
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));
@@ -62,13 +62,13 @@ Result<Json> open_new_copy(Collab& collab, const std::string& project_id, bool c
     TRY(open_written_set(collab, project_id, at(folder, state.set_name)));
 
     auto answer = open_answer(readiness, true);
-    answer["folder"] = path_text(folder);
+    answer.folder = path_text(folder);
     return answer;
 }
 
 }  // namespace
 
-Result<Json> open(Collab& collab, const std::string& project_id, bool confirm) {
+Result<OpenAnswer> open(Collab& collab, const std::string& project_id, bool confirm) {
     const auto copy = local(collab, project_id);
     if (!copy || !files::is_file(copy->set())) return open_new_copy(collab, project_id, confirm);
 
@@ -76,7 +76,7 @@ Result<Json> open(Collab& collab, const std::string& project_id, bool confirm) {
     return open_answer({}, true);
 }
 
-Result<Json> open_version(Collab& collab, const std::string& project_id, const std::string& version_id) {
+Result<VersionOpened> open_version(Collab& collab, const std::string& project_id, const std::string& version_id) {
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto number = TRY(version_manifest(api, project_id, version_id)).number;
     if (!number) return fail("Only versions in main can be opened.");
@@ -90,12 +90,11 @@ Result<Json> open_version(Collab& collab, const std::string& project_id, const s
     const auto set = folder / safe_set_name(version.set.name, name);
     if (!cache.matches(set, version.set.sha256, version.set.size)) TRY(fetch_set(collab.app, version, set));
     TRY(open_written_set(collab, project_id, set));
-    return Json{{"opened", true}};
+    return VersionOpened{};
 }
 
-Result<Json> open_my_set(Collab& collab, const std::string& project_id) {
-    TRY(open_set(collab, project_id, TRY(existing_copy(collab, project_id)).set()));
-    return Json::object();
+Result<> open_my_set(Collab& collab, const std::string& project_id) {
+    return open_set(collab, project_id, TRY(existing_copy(collab, project_id)).set());
 }
 
 Result<> open_set(Collab& collab, const std::string& project_id, const Path& set) {

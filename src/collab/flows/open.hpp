@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collab/flows/page_answers.hpp"
 #include "collab/state/collab.hpp"
 
 // Opening in Live. None of these takes the project's lock.
@@ -9,12 +10,12 @@ namespace vendarilo::collab::flows {
 
 /// Opens the project's copy. Where there is none it checks that this computer can play the head, and fetches that into
 /// a new copy unless there are blockers, or warnings that the user has not confirmed.
-Result<Json> open(Collab& collab, const std::string& project_id, bool confirm);
+Result<OpenAnswer> open(Collab& collab, const std::string& project_id, bool confirm);
 
 /// Fetches a version of main into a folder of its own, which is no copy of the project, and opens it.
-Result<Json> open_version(Collab& collab, const std::string& project_id, const std::string& version_id);
+Result<VersionOpened> open_version(Collab& collab, const std::string& project_id, const std::string& version_id);
 
-Result<Json> open_my_set(Collab& collab, const std::string& project_id);
+Result<> open_my_set(Collab& collab, const std::string& project_id);
 
 /// Marks the set's folder as a Live project and hands the set to Live.
 Result<> open_set(Collab& collab, const std::string& project_id, const Path& set);

@@ -173,7 +173,7 @@ private:
     void run_flow() override { std::ignore = open_version(); }
 
     Result<Json> open_version() {
-        return bob.run([&] { return collab::flows::open_version(bob.collab, project, first_); });
+        return as_page_json(bob.run([&] { return collab::flows::open_version(bob.collab, project, first_); }));
     }
 
     std::string first_;
@@ -216,7 +216,7 @@ private:
     void run_flow() override { std::ignore = create(); }
 
     Result<Json> create() {
-        return ann.run([&] { return collab::flows::create(ann.collab, original_, "Tune", false); });
+        return as_page_json(ann.run([&] { return collab::flows::create(ann.collab, original_, "Tune", false); }));
     }
 
     Path original_ = ann.home / "Desktop/Idea.als";

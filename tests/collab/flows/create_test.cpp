@@ -25,7 +25,7 @@ protected:
     }
 
     Result<Json> create(std::string_view name, bool confirm = false) {
-        return ann.run([&] { return flows::create(ann.collab, original, name, confirm); });
+        return as_page_json(ann.run([&] { return flows::create(ann.collab, original, name, confirm); }));
     }
 
     std::vector<Path> project_folders() const { return files::list(root).value_or(std::vector<Path>()); }

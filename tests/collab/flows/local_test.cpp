@@ -15,33 +15,33 @@ namespace flows = collab::flows;
 using LocalCopies = Studio;
 
 TEST_F(LocalCopies, TellThePageWhatIsWaiting) {
-    EXPECT_EQ(flows::local_info(ann.collab, "unknown"), nullptr);
+    EXPECT_EQ(as_json(flows::local_info(ann.collab, "unknown")), nullptr);
     start_project();
-    EXPECT_EQ(flows::local_info(ann.collab, project), (Json{{"folder", path_text(ann.folder())},
-                                                            {"state", as_json(ann.state())},
-                                                            {"waiting", 0},
-                                                            {"stopped", nullptr},
-                                                            {"lastBackup", nullptr},
-                                                            {"newer", Json::array()}}));
+    EXPECT_EQ(as_json(flows::local_info(ann.collab, project)), (Json{{"folder", path_text(ann.folder())},
+                                                                     {"state", as_json(ann.state())},
+                                                                     {"waiting", 0},
+                                                                     {"stopped", nullptr},
+                                                                     {"lastBackup", nullptr},
+                                                                     {"newer", Json::array()}}));
 
     ann.save("Bass", "D A");
-    const auto saved = flows::local_info(ann.collab, project);
+    const auto saved = as_json(flows::local_info(ann.collab, project));
     EXPECT_EQ(saved.at("waiting"), 1);
     EXPECT_EQ(saved.at("lastBackup"), iso(must(files::info(ann.folder() / ".vendarilo/last-pack.json")).modified));
 
     service.inject(standin::Fault::answer(standin::refusal(403, "forbidden", "No.")), {"POST */versions"});
     ASSERT_FALSE(ann.upload_drafts());
-    EXPECT_EQ(flows::local_info(ann.collab, project).at("stopped"), "No.");
+    EXPECT_EQ(as_json(flows::local_info(ann.collab, project)).at("stopped"), "No.");
 }
 
 TEST_F(LocalCopies, ListTheirNewestThirtyKeptCopies) {
-    EXPECT_EQ(flows::kept_list(ann.collab, "unknown"), json(R"({"copies": [], "more": 0})"));
+    EXPECT_EQ(as_json(flows::kept_list(ann.collab, "unknown")), json(R"({"copies": [], "more": 0})"));
     start_project();
     std::string newest;
     for (int count = 0; count < 32; ++count) {
         newest = must(must(collab::kept::keep(ann.app, ann.folder(), ann.set_path(), "refresh")));
     }
-    const auto listed = flows::kept_list(ann.collab, project);
+    const auto listed = as_json(flows::kept_list(ann.collab, project));
     EXPECT_EQ(listed.at("copies").size(), 30);
     EXPECT_EQ(listed.at("copies").at(0).at("id"), newest);
     EXPECT_EQ(listed.at("more"), 2);
@@ -53,13 +53,13 @@ TEST_F(LocalCopies, BringAKeptCopyBackBesideTheSetUnderItsOldName) {
     must(standin::ToySet{.tracks = {{"Bass", "the old line"}}}.write(collab::kept::copy_path(ann.folder(), id)));
     collab::kept::note(ann.folder(), id, "merge", "Sketch.als");
 
-    EXPECT_EQ(must(flows::kept_open(ann.collab, project, id)),
+    EXPECT_EQ(must(as_page_json(flows::kept_open(ann.collab, project, id))),
               json(R"({"setName": "Sketch (copy from 2025-03-07 14.05).als", "opened": true})"));
     EXPECT_EQ(ann.live.set().outline(), "Bass: the old line");
     EXPECT_EQ(ann.set().outline(), song().outline());
 
     ann.set_tool_fails("open", true);
-    EXPECT_EQ(must(flows::kept_open(ann.collab, project, id)),
+    EXPECT_EQ(must(as_page_json(flows::kept_open(ann.collab, project, id))),
               json(R"({"setName": "Sketch (copy from 2025-03-07 14.05 2).als", "opened": false})"));
     EXPECT_EQ(failure_of(flows::kept_open(ann.collab, "unknown", id)), "This project is not on this computer.");
 }

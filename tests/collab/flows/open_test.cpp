@@ -16,11 +16,11 @@ using testing::IsEmpty;
 class Opening : public Studio {
 protected:
     Result<Json> open(bool confirm = false) {
-        return bob.run([&] { return flows::open(bob.collab, project, confirm); });
+        return as_page_json(bob.run([&] { return flows::open(bob.collab, project, confirm); }));
     }
 
     Result<Json> open_version(const std::string& id) {
-        return bob.run([&] { return flows::open_version(bob.collab, project, id); });
+        return as_page_json(bob.run([&] { return flows::open_version(bob.collab, project, id); }));
     }
 
     static Json stopped(const std::vector<std::string>& blockers, const std::vector<std::string>& warnings) {
@@ -51,7 +51,7 @@ TEST_F(Opening, FetchesTheHeadIntoANewCopyAndLaterJustOpensThatCopy) {
     bob.save("Bass", "mine");
     service.stop();
     EXPECT_EQ(must(open()), json(R"({"opened": true, "blockers": [], "warnings": []})"));
-    EXPECT_EQ(must(flows::open_my_set(bob.collab, project)), Json::object());
+    must(flows::open_my_set(bob.collab, project));
     EXPECT_EQ(bob.tool_calls("open").size(), 3);
     EXPECT_EQ(bob.live.set().track("Bass").notes, "mine");
 }

@@ -218,7 +218,8 @@ TEST_F(SharingWithoutAPlugIn, CarriesItsSettingsIntoEveryVersion) {
     const auto answer = must(save_version(bob, false));
     EXPECT_EQ(answer, shared(fuzz));
     EXPECT_EQ(heads_settings(), "warm");
-    EXPECT_EQ(flows::local_info(bob.collab, project).at("newer"), json(R"([{"track": "Bass", "device": "Fuzz"}])"));
+    EXPECT_EQ(as_json(flows::local_info(bob.collab, project)).at("newer"),
+              json(R"([{"track": "Bass", "device": "Fuzz"}])"));
 
     // Having installed the plug-in does not bring the settings into the set that Live has open.
     must(bob.engine.set_missing_plugins({}));

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json_record.hpp"
+#include "collab/engine/manifest.hpp"
+#include "collab/store/kept.hpp"
+#include "collab/store/state.hpp"
+
+// What the project commands answer the page. Each record lists its keys in byte order, the order in which the page
+// has always received them; docs/reference.md describes the same shapes, and `make lint` holds the two together.
+namespace vendarilo::collab::flows {
+
+/// A plug-in of which the project has newer data than the local set. Both come as the engine named them.
+struct NewerPlugin {
+    Json device;
+    Json track;
+
+    static auto json_fields() {
+        return fields(field("device", &NewerPlugin::device), field("track", &NewerPlugin::track));
+    }
+};
+
+/// What the page shows about a local copy.
+struct LocalInfo {
+    std::string folder;
+
+    /// When the set was last packed.
+    std::optional<std::string> last_backup;
+
+    std::vector<NewerPlugin> newer;
+    InKeyOrder<State> state;
+
+    /// Why the service refused a draft.
+    std::optional<std::string> stopped;
+
+    /// The drafts still to upload.
+    std::size_t waiting = 0;
+
+    static auto json_fields() {
+        return fields(field("folder", &LocalInfo::folder), field("lastBackup", &LocalInfo::last_backup),
+                      field("newer", &LocalInfo::newer), field("state", &LocalInfo::state),
+                      field("stopped", &LocalInfo::stopped), field("waiting", &LocalInfo::waiting));
+    }
+};
+
+struct ChosenSet {
+    std::string path;
+
+    static auto json_fields() { return fields(field("path", &ChosenSet::path)); }
+};
+
+struct NewProject {
+    std::string folder;
+    std::string message;
+    InKeyOrder<std::vector<engine::Missing>> missing;
+    std::string project_id;
+
+    static auto json_fields() {
+        return fields(field("folder", &NewProject::folder), field("message", &NewProject::message),
+                      field("missing", &NewProject::missing), field("projectId", &NewProject::project_id));
+    }
+};
+
+/// The user is to confirm a project whose set lacks files.
+struct SetLacksFiles {
+    InKeyOrder<std::vector<engine::Missing>> missing;
+    std::nullptr_t project_id = nullptr;
+
+    static auto json_fields() {
+        return fields(field("missing", &SetLacksFiles::missing), field("projectId", &SetLacksFiles::project_id));
+    }
+};
+
+using CreateAnswer = std::variant<NewProject, SetLacksFiles>;
+
+struct OpenAnswer {
+    std::vector<std::string> blockers;
+
+    /// Only for a copy made just now.
+    std::optional<std::string> folder;
+
+    bool opened = false;
+    std::vector<std::string> warnings;
+
+    static auto json_fields() {
+        return fields(field("blockers", &OpenAnswer::blockers), field("folder", &OpenAnswer::folder).omit_empty(),
+                      field("opened", &OpenAnswer::opened), field("warnings", &OpenAnswer::warnings));
+    }
+};
+
+struct VersionOpened {
+    bool opened = true;
+
+    static auto json_fields() { return fields(field("opened", &VersionOpened::opened)); }
+};
+
+struct KeptList {
+    InKeyOrder<std::vector<kept::Kept>> copies;
+
+    /// How many older copies are not listed.
+    std::size_t more = 0;
+
+    static auto json_fields() { return fields(field("copies", &KeptList::copies), field("more", &KeptList::more)); }
+};
+
+struct KeptOpened {
+    bool opened = false;
+    std::string set_name;
+
+    static auto json_fields() {
+        return fields(field("opened", &KeptOpened::opened), field("setName", &KeptOpened::set_name));
+    }
+};
+
+}  // namespace vendarilo::collab::flows
