@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json_record.hpp"
+#include "collab/engine/answers.hpp"
 #include "collab/engine/manifest.hpp"
 #include "collab/store/kept.hpp"
 #include "collab/store/state.hpp"
@@ -115,6 +116,47 @@ struct KeptOpened {
 
     static auto json_fields() {
         return fields(field("opened", &KeptOpened::opened), field("setName", &KeptOpened::set_name));
+    }
+};
+
+/// The service has a newer head than the copy's base.
+struct Behind {
+    bool behind = true;
+
+    static auto json_fields() { return fields(field("behind", &Behind::behind)); }
+};
+
+struct NothingToShare {
+    std::string message = "There are no changes to share.";
+    bool nothing_to_share = true;
+
+    static auto json_fields() {
+        return fields(field("message", &NothingToShare::message),
+                      field("nothingToShare", &NothingToShare::nothing_to_share));
+    }
+};
+
+/// A question: the set would drop what the head has. `losing` is absent when the two could not be compared.
+struct Losing {
+    std::optional<InKeyOrder<std::vector<engine::Lost>>> losing;
+
+    /// The head's.
+    std::int64_t number = 0;
+
+    static auto json_fields() { return fields(field("losing", &Losing::losing), field("number", &Losing::number)); }
+};
+
+/// The set became the new head.
+struct Shared {
+    /// The plug-in data carried over from the former head.
+    InKeyOrder<std::vector<engine::Lost>> from_owner;
+
+    std::optional<std::int64_t> number;
+    std::string version_id;
+
+    static auto json_fields() {
+        return fields(field("fromOwner", &Shared::from_owner), field("number", &Shared::number),
+                      field("versionId", &Shared::version_id));
     }
 };
 

@@ -26,10 +26,6 @@ struct Kept {
     }
 };
 
-Json behind() { return {{"behind", true}}; }
-
-Json nothing_to_share() { return {{"nothingToShare", true}, {"message", "There are no changes to share."}}; }
-
 /// One draft on its way to becoming a version, while the project's lock is held.
 struct Share {
     Collab& collab;
@@ -41,8 +37,8 @@ struct Share {
     /// The set to post. Nothing when the user is to be told that it could not be compared with the head.
     Result<std::optional<OwnerData>> choose_set(ShareMode::Kind mode) const;
 
-    Result<Json> post_as_main(const OwnerData& shared, std::string_view note) const;
-    Result<Json> post_as_kept(const OwnerData& shared) const;
+    Result<ShareAnswer> post_as_main(const OwnerData& shared, std::string_view note) const;
+    Result<ShareAnswer> post_as_kept(const OwnerData& shared) const;
 
     /// Nothing when the service has a newer head by now.
     Result<std::optional<api::Created>> post(const OwnerData& shared, const std::string& kind,
@@ -62,18 +58,17 @@ Result<std::optional<OwnerData>> Share::choose_set(ShareMode::Kind mode) const {
     return plain_draft(took);
 }
 
-Result<Json> Share::post_as_main(const OwnerData& shared, std::string_view note) const {
+Result<ShareAnswer> Share::post_as_main(const OwnerData& shared, std::string_view note) const {
     const auto version = TRY(post(shared, "main", std::string(trim(note))));
-    if (!version) return behind();
+    if (!version) return Behind{};
 
     TRY(make_base(shared, *version));
-    return Json{
-        {"versionId", version->id}, {"number", as_json(version->number)}, {"fromOwner", as_json(shared.carried)}};
+    return Shared{.from_owner = {shared.carried}, .number = version->number, .version_id = version->id};
 }
 
-Result<Json> Share::post_as_kept(const OwnerData& shared) const {
+Result<ShareAnswer> Share::post_as_kept(const OwnerData& shared) const {
     const auto answer = [&](std::optional<std::int64_t> number) {
-        return Json{{"kept", true}, {"lost", as_json(shared.lost)}, {"number", as_json(number)}};
+        return KeptBeside{.lost = {shared.lost}, .number = number};
     };
     const auto record = meta_dir(copy.folder) / "kept.json";
     const auto fp = copy.state.last_draft_fp.value_or("");
@@ -82,7 +77,7 @@ Result<Json> Share::post_as_kept(const OwnerData& shared) const {
     }
 
     const auto version = TRY(post(shared, "kept", kept_note(head.number, shared.lost)));
-    if (!version) return behind();
+    if (!version) return Behind{};
     std::ignore = write_json(record, Kept{fp, head.id, version->number});
     return answer(version->number);
 }
@@ -138,8 +133,8 @@ bool is_unseen(const api::Status& project, const ShareMode& mode) {
 
 }  // namespace
 
-Result<Json> share_on(Collab& collab, const std::string& project_id, std::string_view note, bool live,
-                      const ShareMode& mode) {
+Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std::string_view note, bool live,
+                             const ShareMode& mode) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, folder));
@@ -149,18 +144,18 @@ Result<Json> share_on(Collab& collab, const std::string& project_id, std::string
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));
     const bool head_moved = head.id != copy.state.base_version_id;
-    if (head_moved && !live) return behind();
+    if (head_moved && !live) return Behind{};
 
     const auto took = TRY(draft_to_share(collab, folder, copy.state));
-    if (!took) return nothing_to_share();
+    if (!took) return NothingToShare{};
 
     const Share share{collab, api, copy, head, *took};
     const auto shared = TRY(share.choose_set(mode.kind));
-    if (!shared) return Json{{"losing", nullptr}, {"number", head.number}};
-    if (shared->same) return nothing_to_share();
+    if (!shared) return Losing{.number = head.number};
+    if (shared->same) return NothingToShare{};
 
     const bool loses = !shared->lost.empty() && mode.kind != ShareMode::Sure;
-    if (loses && mode.kind == ShareMode::Ask) return Json{{"losing", as_json(shared->lost)}, {"number", head.number}};
+    if (loses && mode.kind == ShareMode::Ask) return Losing{.losing = {{shared->lost}}, .number = head.number};
     if (loses || (head_moved && is_unseen(project, mode))) return share.post_as_kept(*shared);
     return share.post_as_main(*shared, note);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "collab/engine/manifest.hpp"
+#include "collab/flows/page_answers.hpp"
 #include "collab/state/collab.hpp"
 #include "collab/store/state.hpp"
 
@@ -33,11 +34,25 @@ struct ShareMode {
     std::string until;
 };
 
+/// The set became a kept version beside the head, which stays. Only `Check` and `LiveEnd` keep one, so the page never
+/// receives this answer.
+struct KeptBeside {
+    bool kept = true;
+    InKeyOrder<std::vector<engine::Lost>> lost;
+    std::optional<std::int64_t> number;
+
+    static auto json_fields() {
+        return fields(field("kept", &KeptBeside::kept), field("lost", &KeptBeside::lost),
+                      field("number", &KeptBeside::number));
+    }
+};
+
+using ShareAnswer = std::variant<Shared, Behind, NothingToShare, Losing, KeptBeside>;
+
 /// Posts the set as it is on disk as a new version, under the project's lock. `live` allows that although the head
-/// has moved on from the copy's base. Answers one of {behind}, {nothingToShare, message}, {losing, number},
-/// {kept, lost, number} and, for a new head, {versionId, number, fromOwner}.
-Result<Json> share_on(Collab& collab, const std::string& project_id, std::string_view note, bool live,
-                      const ShareMode& mode);
+/// has moved on from the copy's base.
+Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std::string_view note, bool live,
+                             const ShareMode& mode);
 
 /// A draft that the service has.
 struct Took {

@@ -45,8 +45,11 @@ bool may_share(const api::Status& project, const State& state) { return works_li
 std::optional<std::string> share_before_session(Collab& collab, const std::string& project_id, bool allow_behind,
                                                 flows::ShareMode::Kind loss_check) {
     const auto answer = flows::share_on(collab, project_id, automatic_note, allow_behind, {loss_check});
-    if (answer) return text_of(member(*answer, "versionId"));
-    log_line("[live] could not save the set as a version: {}", answer.error());
+    if (!answer) {
+        log_line("[live] could not save the set as a version: {}", answer.error());
+        return std::nullopt;
+    }
+    if (const auto* const shared = std::get_if<flows::Shared>(&*answer)) return shared->version_id;
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ protected:
     }
 
     Result<Json> share(Musician& who, collab::flows::ShareMode::Kind mode = collab::flows::ShareMode::Plain) {
-        return who.run([&] { return collab::flows::share_on(who.collab, project, "", false, {mode}); });
+        return as_page_json(who.run([&] { return collab::flows::share_on(who.collab, project, "", false, {mode}); }));
     }
 
     /// Edits a track, saves, and makes that the head.

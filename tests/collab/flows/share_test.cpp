@@ -21,11 +21,12 @@ using testing::IsEmpty;
 class Sharing : public Studio {
 protected:
     Result<Json> share(Musician& who, const ShareMode& mode = {}, bool live = false) {
-        return who.run([&] { return flows::share_on(who.collab, project, " A note\n", live, mode); });
+        return as_page_json(who.run([&] { return flows::share_on(who.collab, project, " A note\n", live, mode); }));
     }
 
     Result<Json> save_version(Musician& who, bool sure) {
-        return who.run([&] { return collab::commands::collab_save_version(who.collab, project, "", sure); });
+        return as_page_json(
+            who.run([&] { return collab::commands::collab_save_version(who.collab, project, "", sure); }));
     }
 
     /// The answer for the share that made the present head.
