@@ -61,7 +61,8 @@ void add_merging(Router& router, Collab& collab) {
     router.async("collab_get_changes", takes(project), run(collab, flows::get_changes));
     router.async("collab_resolve", takes(project, arg::text("mergeId"), arg::json("choices")),
                  run(collab, flows::resolve));
-    router.async("collab_undo_merge", takes(project), run(collab, flows::undo_merge));
+    router.async("collab_undo_merge", takes(project),
+                 [&](Text id) { return empty_object_after(flows::undo_merge(collab, id)); });
 }
 
 void add_reviewing(Router& router, Collab& collab) {
@@ -71,7 +72,8 @@ void add_reviewing(Router& router, Collab& collab) {
     router.async(
         "collab_review_accept", takes(project, arg::text("reviewId"), optional_note),
         [&](Text id, Text review, Note note) { return flows::review_accept(collab, id, review, note.value_or("")); });
-    router.async("collab_review_close", takes(project, arg::text("reviewId")), run(collab, flows::review_close));
+    router.async("collab_review_close", takes(project, arg::text("reviewId")),
+                 [&](Text id, Text review) { return empty_object_after(flows::review_close(collab, id, review)); });
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ Failure<std::string> Installation::set_changed() const {
 
 }  // namespace
 
-Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                   const Plan& plan, const Path& new_set, const std::vector<std::string>& lines) {
+Result<Changed> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
+                      const Plan& plan, const Path& new_set, const std::vector<std::string>& lines) {
     const auto& folder = held.folder();
     const MergeFolder merge{folder, merge_id};
     const auto state = TRY(load_state(folder));
@@ -150,8 +150,8 @@ Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, cons
     return changed_answer(merged.state, lines);
 }
 
-Json changed_answer(const State& state, const std::vector<std::string>& lines) {
-    return {{"lines", lines}, {"number", state.base_number}, {"setName", state.set_name}};
+Changed changed_answer(const State& state, const std::vector<std::string>& lines) {
+    return {.lines = lines, .number = state.base_number, .set_name = state.set_name};
 }
 
 }  // namespace vendarilo::collab::flows

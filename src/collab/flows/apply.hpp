@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collab/flows/merge_folder.hpp"
+#include "collab/flows/page_answers.hpp"
 #include "collab/state/collab.hpp"
 #include "collab/store/state.hpp"
 
@@ -15,10 +16,9 @@ namespace vendarilo::collab::flows {
 ///
 /// Wherever it stops, the state never claims more of the head's work than the set holds: a set that is ahead of its
 /// state only gets merged once more, while one that is behind would delete that work with the next share.
-Result<Json> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                   const Plan& plan, const Path& new_set, const std::vector<std::string>& lines);
+Result<Changed> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
+                      const Plan& plan, const Path& new_set, const std::vector<std::string>& lines);
 
-/// The page's answer when the copy's set has become that of a newer version.
-Json changed_answer(const State& state, const std::vector<std::string>& lines);
+Changed changed_answer(const State& state, const std::vector<std::string>& lines);
 
 }  // namespace vendarilo::collab::flows

@@ -4,6 +4,7 @@
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
+#include "base/variant.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/flows/apply.hpp"
 #include "collab/flows/fetch.hpp"
@@ -76,8 +77,8 @@ Result<Plan> prepare(Collab& collab, const Api& api, const LocalCopy& copy, cons
 }
 
 /// `state` is the copy's, read under the lock.
-Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api, const State& state,
-                        const api::Head& head) {
+Result<MergeAnswer> merge_with(Collab& collab, const HeldProject& held, const Api& api, const State& state,
+                               const api::Head& head) {
     const MergeFolder merge{held.folder(), random_id()};
     const auto plan = TRY(prepare(collab, api, {held.folder(), state}, head, merge));
     const auto base_fp = TRY(collab.engine.fingerprint(merge.base_set())).set_fp;
@@ -87,7 +88,7 @@ Result<Json> merge_with(Collab& collab, const HeldProject& held, const Api& api,
     return apply(collab, held, api, merge.id, plan, merge.head_set(), {line});
 }
 
-Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
+Result<Changed> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
     const auto links = TRY(download_links(api, copy.state.project_id, head.id));
     TRY(fetch_head_files(collab.app, copy, links));
     TRY(fetch_set(collab.app, links, base_set_file(copy.folder)));
@@ -105,7 +106,7 @@ Result<Json> replace_with(Collab& collab, const Api& api, const LocalCopy& copy,
 
 }  // namespace
 
-Result<Json> get_changes(Collab& collab, const std::string& project_id) {
+Result<ChangesAnswer> get_changes(Collab& collab, const std::string& project_id) {
     auto copy = TRY(existing_copy(collab, project_id));
     const bool read_only = copy.state.listens_only();
     const auto api = TRY(Api::from_sign_in(collab.app));
@@ -114,12 +115,14 @@ Result<Json> get_changes(Collab& collab, const std::string& project_id) {
     if (!read_only) TRY(drafts::catch_up_locked(collab, held, api));
     copy.state = TRY(load_state(copy.folder));
     const auto head = TRY(status(api, project_id)).head;
-    if (!head || head->id == copy.state.base_version_id) return Json{{"upToDate", true}};
-    return read_only ? replace_with(collab, api, copy, *head) : merge_with(collab, held, api, copy.state, *head);
+    if (!head || head->id == copy.state.base_version_id) return UpToDate{};
+    if (read_only) return replace_with(collab, api, copy, *head);
+    return widened<ChangesAnswer>(TRY(merge_with(collab, held, api, copy.state, *head)));
 }
 
-Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                                   const Plan& plan, const std::optional<Path>& choices) {
+Result<MergeAnswer> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api,
+                                          const std::string& merge_id, const Plan& plan,
+                                          const std::optional<Path>& choices) {
     const MergeFolder merge{held.folder(), merge_id};
     util::emit_progress(collab.app, held.project_id(), "merging");
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.mine_set(), .theirs = merge.head_set()};

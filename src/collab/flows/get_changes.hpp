@@ -9,13 +9,13 @@
 namespace vendarilo::collab::flows {
 
 /// Brings the project's head into the local copy and opens the result in Live. A writable copy is merged with it; a
-/// read-only copy is replaced, and its old set kept. Answers {upToDate}, {lines, number, setName}, or
-/// {mergeId, conflicts} for `resolve`.
-Result<Json> get_changes(Collab& collab, const std::string& project_id);
+/// read-only copy is replaced, and its old set kept. Conflicts wait for `resolve`.
+Result<ChangesAnswer> get_changes(Collab& collab, const std::string& project_id);
 
 /// Merges the sets of the held project's prepared merge folder with that id, and applies the result unless there are
 /// conflicts.
-Result<Json> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                                   const Plan& plan, const std::optional<Path>& choices = {});
+Result<MergeAnswer> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api,
+                                          const std::string& merge_id, const Plan& plan,
+                                          const std::optional<Path>& choices = {});
 
 }  // namespace vendarilo::collab::flows

@@ -62,8 +62,8 @@ bool saw_version(const std::optional<std::string>& when, std::string_view from, 
     return when && from <= *when && *when <= to;
 }
 
-Json conflicts_answer(const MergeFolder& merge, const engine::Merge::NeedsChoice& question) {
-    return {{"mergeId", merge.id}, {"conflicts", question.conflicts}};
+Conflicts conflicts_answer(const MergeFolder& merge, const engine::Merge::NeedsChoice& question) {
+    return {.conflicts = question.conflicts, .merge_id = merge.id};
 }
 
 std::string merge_failed(const engine::Merge& answer) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "collab/engine/answers.hpp"
+#include "collab/flows/page_answers.hpp"
 #include "collab/service/api.hpp"
 
 // What the flows that merge or compare sets have in common.
@@ -94,8 +95,7 @@ Result<Path> version_set(const Api& api, const std::string& project_id, const Pa
 /// Whether the time lies in the span, ends included. All three are as `iso` gives them.
 bool saw_version(const std::optional<std::string>& when, std::string_view from, std::string_view to);
 
-/// The page's answer for a merge that waits for the user's choices.
-Json conflicts_answer(const MergeFolder& merge, const engine::Merge::NeedsChoice& question);
+Conflicts conflicts_answer(const MergeFolder& merge, const engine::Merge::NeedsChoice& question);
 
 /// The sentence for a merge that ended in neither a set nor conflicts.
 std::string merge_failed(const engine::Merge& answer);

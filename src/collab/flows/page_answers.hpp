@@ -160,4 +160,85 @@ struct Shared {
     }
 };
 
+struct UpToDate {
+    bool up_to_date = true;
+
+    static auto json_fields() { return fields(field("upToDate", &UpToDate::up_to_date)); }
+};
+
+/// The copy's set has become that of a newer version.
+struct Changed {
+    std::vector<std::string> lines;
+    std::int64_t number = 0;
+    std::string set_name;
+
+    static auto json_fields() {
+        return fields(field("lines", &Changed::lines), field("number", &Changed::number),
+                      field("setName", &Changed::set_name));
+    }
+};
+
+/// A merge waits for the user's choices, which `resolve` takes with its id.
+struct Conflicts {
+    std::vector<Json> conflicts;
+    std::string merge_id;
+
+    static auto json_fields() {
+        return fields(field("conflicts", &Conflicts::conflicts), field("mergeId", &Conflicts::merge_id));
+    }
+};
+
+/// What a merge of the head into the copy ends with.
+using MergeAnswer = std::variant<Changed, Conflicts>;
+
+using ChangesAnswer = std::variant<UpToDate, Changed, Conflicts>;
+
+struct ReviewSent {
+    std::string review_id;
+
+    static auto json_fields() { return fields(field("reviewId", &ReviewSent::review_id)); }
+};
+
+/// The preview of a review is open in Live.
+struct Listening {
+    /// The name of the person who sent the review.
+    std::string author;
+
+    std::vector<std::string> lines;
+    bool opened = true;
+
+    static auto json_fields() {
+        return fields(field("author", &Listening::author), field("lines", &Listening::lines),
+                      field("opened", &Listening::opened));
+    }
+};
+
+using ReviewAnswer = std::variant<Listening, Conflicts>;
+
+struct Accepted {
+    std::optional<std::int64_t> number;
+    std::string version_id;
+
+    static auto json_fields() {
+        return fields(field("number", &Accepted::number), field("versionId", &Accepted::version_id));
+    }
+};
+
+/// Main moved on while the user listened, and the review is open afresh.
+struct ListenAgain {
+    bool listen_again = true;
+    std::string message = "Main changed while you listened. Listen again.";
+    ReviewAnswer review;
+
+    static auto json_fields() {
+        return fields(field("listenAgain", &ListenAgain::listen_again), field("message", &ListenAgain::message),
+                      field("review", &ListenAgain::review));
+    }
+};
+
+using AcceptAnswer = std::variant<Accepted, ListenAgain>;
+
+/// As getting changes or opening the review answers, whichever made the merge.
+using ResolveAnswer = std::variant<Changed, Listening, Conflicts>;
+
 }  // namespace vendarilo::collab::flows

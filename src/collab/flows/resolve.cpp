@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/json_file.hpp"
+#include "base/variant.hpp"
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/reviews.hpp"
@@ -20,7 +21,8 @@ bool are_valid(const Json& choices) {
 
 }  // namespace
 
-Result<Json> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id, const Json& choices) {
+Result<ResolveAnswer> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id,
+                              const Json& choices) {
     TRY(util::check_id(merge_id));
     if (!are_valid(choices)) return fail("The answers are not valid.");
     const auto folder = TRY(writable(collab, project_id)).folder;
@@ -32,9 +34,9 @@ Result<Json> resolve(Collab& collab, const std::string& project_id, const std::s
     if (!plan) return fail("These changes are no longer waiting for answers. Get changes again.");
     TRY(write_json(merge.choices_file(), choices));
     if (plan->kind == Plan::for_review) {
-        return run_review_merge(collab, held, merge_id, *plan, merge.choices_file());
+        return widened<ResolveAnswer>(TRY(run_review_merge(collab, held, merge_id, *plan, merge.choices_file())));
     }
-    return run_get_changes_merge(collab, held, api, merge_id, *plan, merge.choices_file());
+    return widened<ResolveAnswer>(TRY(run_get_changes_merge(collab, held, api, merge_id, *plan, merge.choices_file())));
 }
 
 }  // namespace vendarilo::collab::flows

@@ -112,7 +112,7 @@ Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api,
 
 }  // namespace
 
-Result<Json> send_for_review(Collab& collab, const std::string& project_id, std::string_view note) {
+Result<ReviewSent> send_for_review(Collab& collab, const std::string& project_id, std::string_view note) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, folder));
@@ -123,10 +123,10 @@ Result<Json> send_for_review(Collab& collab, const std::string& project_id, std:
 
     const Json request{{"draftId", took->draft}, {"note", truncate(trim(note), longest_note)}};
     const auto review = TRY(api.post<api::Created>(api::project_path(project_id, "/reviews"), request));
-    return Json{{"reviewId", review.id}};
+    return ReviewSent{review.id};
 }
 
-Result<Json> review_open(Collab& collab, const std::string& project_id, const std::string& review_id) {
+Result<ReviewAnswer> review_open(Collab& collab, const std::string& project_id, const std::string& review_id) {
     TRY(util::check_id(review_id));
     const auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
@@ -139,8 +139,8 @@ Result<Json> review_open(Collab& collab, const std::string& project_id, const st
     return run_review_merge(collab, held, review_id, plan);
 }
 
-Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id, const Plan& plan,
-                              const std::optional<Path>& choices) {
+Result<ReviewAnswer> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id,
+                                      const Plan& plan, const std::optional<Path>& choices) {
     const MergeFolder merge{held.folder(), merge_id};
     const auto preview = TRY(Preview::of(held, merge_id, plan));
     const auto former_owner = TRY(preview.disown());
@@ -150,7 +150,7 @@ Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std
     if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
         TRY(preview.mark_as_written_by(merge_id));
         TRY(open_written_set(collab, held.project_id(), preview.path()));
-        return Json{{"opened", true}, {"lines", merged->lines}, {"author", plan.their_name}};
+        return Listening{.author = plan.their_name, .lines = merged->lines};
     }
     const auto* const question = answer.as<engine::Merge::NeedsChoice>();
     if (!question) return fail(merge_failed(answer));
@@ -160,23 +160,19 @@ Result<Json> run_review_merge(Collab& collab, const HeldProject& held, const std
     return conflicts_answer(merge, *question);
 }
 
-Result<Json> review_accept(Collab& collab, const std::string& project_id, const std::string& review_id,
-                           std::string_view note) {
+Result<AcceptAnswer> review_accept(Collab& collab, const std::string& project_id, const std::string& review_id,
+                                   std::string_view note) {
     TRY(util::check_id(review_id));
     auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
 
     const auto created = TRY(post_preview(collab, api, copy, review_id, note));
-    if (!created) {
-        const auto review = TRY(review_open(collab, project_id, review_id));
-        return Json{
-            {"listenAgain", true}, {"message", "Main changed while you listened. Listen again."}, {"review", review}};
-    }
+    if (!created) return ListenAgain{.review = TRY(review_open(collab, project_id, review_id))};
     TRY(open_set(collab, project_id, copy.set()));
-    return Json{{"versionId", created->id}, {"number", as_json(created->number)}};
+    return Accepted{.number = created->number, .version_id = created->id};
 }
 
-Result<Json> review_close(Collab& collab, const std::string& project_id, const std::string& review_id) {
+Result<> review_close(Collab& collab, const std::string& project_id, const std::string& review_id) {
     TRY(util::check_id(review_id));
     const auto folder = TRY(existing_copy(collab, project_id)).folder;
     const auto held = TRY(collab.project_lock(project_id, folder));
@@ -186,7 +182,7 @@ Result<Json> review_close(Collab& collab, const std::string& project_id, const s
         preview->remove();
     }
     merge.remove();
-    return Json::object();
+    return {};
 }
 
 }  // namespace vendarilo::collab::flows

@@ -19,7 +19,7 @@ Result<> restore_set(App& app, const LocalCopy& earlier, const BeforeMerge& reco
 
 }  // namespace
 
-Result<Json> undo_merge(Collab& collab, const std::string& project_id) {
+Result<> undo_merge(Collab& collab, const std::string& project_id) {
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto held = TRY(collab.project_lock(project_id, folder));
     const auto snapshot = TRY(MergeSnapshot::latest(held));
@@ -30,8 +30,7 @@ Result<Json> undo_merge(Collab& collab, const std::string& project_id) {
     TRY(restore_set(collab.app, earlier, snapshot.record()));
     snapshot.mark_undone();
 
-    TRY(open_written_set(collab, project_id, earlier.set()));
-    return Json::object();
+    return open_written_set(collab, project_id, earlier.set());
 }
 
 }  // namespace vendarilo::collab::flows

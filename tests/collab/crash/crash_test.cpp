@@ -106,8 +106,7 @@ public:
         start_project();
         Merging::service.set_review_flow(project, true);
         record(bob, "Voice", "Samples/voice.wav");
-        review_ = must(text_of(member(
-            must(bob.run([&] { return collab::flows::send_for_review(bob.collab, project, ""); })), "reviewId")));
+        review_ = must(bob.run([&] { return collab::flows::send_for_review(bob.collab, project, ""); })).review_id;
         must(listen());
     }
 
@@ -133,10 +132,10 @@ private:
     void run_flow() override { std::ignore = accept(); }
 
     Result<Json> listen() {
-        return ann.run([&] { return collab::flows::review_open(ann.collab, project, review_); });
+        return as_page_json(ann.run([&] { return collab::flows::review_open(ann.collab, project, review_); }));
     }
     Result<Json> accept() {
-        return ann.run([&] { return collab::flows::review_accept(ann.collab, project, review_, ""); });
+        return as_page_json(ann.run([&] { return collab::flows::review_accept(ann.collab, project, review_, ""); }));
     }
 
     std::string review_;

@@ -330,7 +330,7 @@ TEST_F(Listening, TheCopyIsReplacedAndItsOldSetKept) {
 }
 
 TEST_F(Listening, ARefreshThatWaitedForAnotherSeesWhatThatOneDid) {
-    const auto refresh = [&] { return flows::get_changes(bob.collab, project); };
+    const auto refresh = [&] { return test::as_page_json(flows::get_changes(bob.collab, project)); };
     service.inject(Fault::silence(), {"GET */status"});
     auto first = bob.in_background(refresh);
     ASSERT_TRUE(test::eventually([&] { return service.faults_struck() == 1; }));

@@ -16,15 +16,15 @@ namespace vendarilo::test {
 class Merging : public Studio {
 protected:
     Result<Json> get_changes(Musician& who) {
-        return who.run([&] { return collab::flows::get_changes(who.collab, project); });
+        return as_page_json(who.run([&] { return collab::flows::get_changes(who.collab, project); }));
     }
 
-    Result<Json> undo(Musician& who) {
+    Result<> undo(Musician& who) {
         return who.run([&] { return collab::flows::undo_merge(who.collab, project); });
     }
 
     Result<Json> resolve(Musician& who, const std::string& merge_id, const Json& choices) {
-        return who.run([&] { return collab::flows::resolve(who.collab, project, merge_id, choices); });
+        return as_page_json(who.run([&] { return collab::flows::resolve(who.collab, project, merge_id, choices); }));
     }
 
     Result<Json> share(Musician& who, collab::flows::ShareMode::Kind mode = collab::flows::ShareMode::Plain) {

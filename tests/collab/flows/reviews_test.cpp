@@ -22,7 +22,7 @@ protected:
     }
 
     Result<Json> send(std::string_view note) {
-        return bob.run([&] { return send_for_review(bob.collab, project, note); });
+        return test::as_page_json(bob.run([&] { return send_for_review(bob.collab, project, note); }));
     }
 
     std::string send_track(std::string_view track, std::string_view note = "") {
@@ -31,14 +31,14 @@ protected:
     }
 
     Result<Json> listen(const std::string& review) {
-        return ann.run([&] { return review_open(ann.collab, project, review); });
+        return test::as_page_json(ann.run([&] { return review_open(ann.collab, project, review); }));
     }
 
     Result<Json> accept(const std::string& review, std::string_view note = "") {
-        return ann.run([&] { return review_accept(ann.collab, project, review, note); });
+        return test::as_page_json(ann.run([&] { return review_accept(ann.collab, project, review, note); }));
     }
 
-    Result<Json> close(const std::string& review) { return review_close(ann.collab, project, review); }
+    Result<> close(const std::string& review) { return review_close(ann.collab, project, review); }
 
     Path preview;
 };
@@ -148,10 +148,10 @@ TEST_F(Reviewing, ARefusalLeavesThePreviewUntilTheReviewIsClosed) {
     EXPECT_TRUE(files::exists(preview));
 
     EXPECT_EQ(failure_of(close("")), "That id is not valid.");
-    EXPECT_EQ(must(close(review)), Json::object());
+    must(close(review));
     EXPECT_FALSE(files::exists(preview));
     EXPECT_THAT(merge_files(ann), IsEmpty());
-    EXPECT_EQ(must(close(review)), Json::object());
+    must(close(review));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(Undoing, WalksBackThroughTheMergesAndLeavesTheirSets) {
     must(get_changes(bob));
     bob.save("Voice", "after the merge");
 
-    EXPECT_EQ(must(undo(bob)), Json::object());
+    must(undo(bob));
     EXPECT_EQ(bobs_copy(), after_one);
     must(undo(bob));
     EXPECT_EQ(bobs_copy(), at_first);
