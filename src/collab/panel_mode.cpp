@@ -52,14 +52,14 @@ Result<> leave_panel(WindowFrame& window, std::optional<PanelBounds>& saved) {
 
 }  // namespace
 
-Result<Json> set_panel_mode(Collab& collab, bool on) {
+Result<> set_panel_mode(Collab& collab, bool on) {
     auto& window = collab.app.window_frame;
     if (!window.exists()) return fail("The Vendarilo window is not open.");
 
     const auto saved = collab.panel_bounds.lock();
     const auto changed = on ? enter_panel(window, *saved) : leave_panel(window, *saved);
     if (!changed) return fail("Could not change the window.");
-    return Json::object();
+    return {};
 }
 
 }  // namespace vendarilo::collab::commands

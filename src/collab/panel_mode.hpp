@@ -6,6 +6,6 @@ namespace vendarilo::collab::commands {
 
 /// Turns the main window into a narrow panel at the right edge of its screen, above all other windows, or puts it back
 /// where it was. For the main thread only.
-Result<Json> set_panel_mode(Collab& collab, bool on);
+Result<> set_panel_mode(Collab& collab, bool on);
 
 }  // namespace vendarilo::collab::commands

@@ -86,7 +86,8 @@ void add_project_commands(Shell& shell) {
     add_merging(router, collab);
     add_reviewing(router, collab);
     router.sync("collab_live", [&] { return collab.live.snapshot(); });
-    router.sync("set_panel_mode", takes(arg::flag("on")), run(collab, collab::commands::set_panel_mode));
+    router.sync("set_panel_mode", takes(arg::flag("on")),
+                [&](bool on) { return empty_object_after(collab::commands::set_panel_mode(collab, on)); });
 }
 
 }  // namespace vendarilo::commands

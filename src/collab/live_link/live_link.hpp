@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file.hpp"
+#include "base/json_fields.hpp"
 #include "base/monitor.hpp"
 #include "collab/live_link/events.hpp"
 #include "collab/live_link/keep_alive.hpp"
@@ -15,6 +16,18 @@
 #include "host/app.hpp"
 
 namespace vendarilo::collab {
+
+/// One check of the script's, with its values as the script gave them.
+struct CheckItem {
+    Json detail;
+    Json name;
+    Json ok;
+
+    static auto json_fields() {
+        return fields(field("detail", &CheckItem::detail), field("name", &CheckItem::name),
+                      field("ok", &CheckItem::ok));
+    }
+};
 
 /// Why a sound request brought nothing.
 struct SoundError {
@@ -93,8 +106,8 @@ public:
     /// Sends a sound request and gives the script's whole answer to it.
     Result<Json, SoundError> ask_sound(Json request, Duration timeout);
 
-    /// Has the script check itself and Live. Gives each item as {detail, name, ok}; the last one is named "done".
-    Result<std::vector<Json>> run_check(Duration timeout);
+    /// Has the script check itself and Live. The last item is named "done".
+    Result<std::vector<CheckItem>> run_check(Duration timeout);
 
 private:
     struct Inner {

@@ -10,8 +10,8 @@ namespace {
 
 bool ends_check(const Json& result) { return member(result, "name") == "done"; }
 
-Json check_item(const Json& result) {
-    return {{"detail", member(result, "detail")}, {"name", member(result, "name")}, {"ok", member(result, "ok")}};
+CheckItem check_item(const Json& result) {
+    return {member(result, "detail"), member(result, "name"), member(result, "ok")};
 }
 
 }  // namespace
@@ -67,14 +67,15 @@ Result<Json, SoundError> LiveLink::ask_sound(Json request, Duration timeout) {
     return fail(SoundError{SoundError::Refused, text_of(member(answer, "reason")).value_or("failed")});
 }
 
-Result<std::vector<Json>> LiveLink::run_check(Duration timeout) {
+Result<std::vector<CheckItem>> LiveLink::run_check(Duration timeout) {
     Awaited awaited(*this, "check-" + random_id());
     TRY(send("probe", {{"id", awaited.id()}, {"name", "all"}, {"safe", true}}));
 
-    auto results = awaited.collect(timeout, ends_check);
+    const auto results = awaited.collect(timeout, ends_check);
     if (!results) return fail("Ableton did not answer. Restart Ableton and try again.");
-    std::ranges::transform(*results, results->begin(), check_item);
-    return std::move(*results);
+    std::vector<CheckItem> items(results->size());
+    std::ranges::transform(*results, items.begin(), check_item);
+    return items;
 }
 
 }  // namespace vendarilo::collab

@@ -60,27 +60,29 @@ struct Joining {
     Json fingerprint;
     bool has_tried_sharing = false;
 
-    Result<Json> run();
-    Result<Json> start_from(const StartPoint::AtBase& start) const { return make_active(start.version_id, copy.set()); }
-    Result<Json> start_from(const StartPoint::Version& start);
-    Result<Json> share_first(Route route, bool keeps);
-    Result<Json> ask_or_switch(const StartPoint::Version& start);
-    Result<Json> make_active(const std::string& version_id, const Path& set, const Switched& switched = {}) const;
+    Result<JoinAnswer> run();
+    Result<JoinAnswer> start_from(const StartPoint::AtBase& start) const {
+        return make_active(start.version_id, copy.set());
+    }
+    Result<JoinAnswer> start_from(const StartPoint::Version& start);
+    Result<JoinAnswer> share_first(Route route, bool keeps);
+    Result<JoinAnswer> ask_or_switch(const StartPoint::Version& start);
+    Result<JoinAnswer> make_active(const std::string& version_id, const Path& set, const Switched& switched = {}) const;
     Result<std::optional<Active>> take_over(Active& session) const;
 };
 
-Result<Json> Joining::run() {
+Result<JoinAnswer> Joining::run() {
     const auto start = TRY(way_to_start(collab, api, copy, room, fingerprint));
     return std::visit([this](const auto& way) { return start_from(way); }, start.way);
 }
 
-Result<Json> Joining::start_from(const StartPoint::Version& start) {
+Result<JoinAnswer> Joining::start_from(const StartPoint::Version& start) {
     const bool keeps = consent.to_keep && start.local_set_may_lead;
     const bool shares = keeps || (start.route != Route::Switch && !consent.to_switch);
     return shares && !has_tried_sharing ? share_first(start.route, keeps) : ask_or_switch(start);
 }
 
-Result<Json> Joining::share_first(Route route, bool keeps) {
+Result<JoinAnswer> Joining::share_first(Route route, bool keeps) {
     has_tried_sharing = true;
     const bool allow_behind = keeps || route == Route::ShareBehind;
     const auto loss_check = keeps ? flows::ShareMode::Plain : flows::ShareMode::Check;
@@ -94,7 +96,7 @@ Result<Json> Joining::share_first(Route route, bool keeps) {
     return run();
 }
 
-Result<Json> Joining::ask_or_switch(const StartPoint::Version& start) {
+Result<JoinAnswer> Joining::ask_or_switch(const StartPoint::Version& start) {
     const bool changed = !TRY(is_base(collab, copy.folder, fingerprint));
     const auto asked = question(collab, api, copy, start, fingerprint, changed);
     if (asked && !consent.to_switch) return *asked;
@@ -111,7 +113,8 @@ Result<Json> Joining::ask_or_switch(const StartPoint::Version& start) {
     return make_active(start.version_id, set, switched);
 }
 
-Result<Json> Joining::make_active(const std::string& version_id, const Path& set, const Switched& switched) const {
+Result<JoinAnswer> Joining::make_active(const std::string& version_id, const Path& set,
+                                        const Switched& switched) const {
     const Json message = session_message(pass, version_id, room.epoch, TRY(uids_of(fingerprint)));
 
     const std::scoped_lock turn(collab.session_turn);
@@ -121,10 +124,7 @@ Result<Json> Joining::make_active(const std::string& version_id, const Path& set
     emit(collab.app, session.view);
     start_pass_refresh(collab, project_id, session.generation);
 
-    return Json{{"joined", true},
-                {"peers", room.peers},
-                {"switchedTo", as_json(switched.to_number)},
-                {"copy", as_json(switched.copy_name)}};
+    return Joined{.copy = switched.copy_name, .peers = room.peers, .switched_to = switched.to_number};
 }
 
 /// Completes the session and makes it the active one. Gives the one that was.
@@ -142,9 +142,9 @@ Result<std::optional<Active>> Joining::take_over(Active& session) const {
 
 }  // namespace
 
-Result<Json> join(Collab& collab, const std::string& project_id, Consent consent) {
+Result<JoinAnswer> join(Collab& collab, const std::string& project_id, Consent consent) {
     auto copy = TRY(copy_open_in_live(collab, project_id));
-    if (already_joined(collab, copy)) return Json{{"joined", true}, {"already", true}};
+    if (already_joined(collab, copy)) return AlreadyJoined{};
 
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto pass = TRY(new_pass(api, project_id));

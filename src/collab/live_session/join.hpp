@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collab/live_session/page_answers.hpp"
 #include "collab/state/collab.hpp"
 
 namespace vendarilo::collab::live_session {
@@ -17,9 +18,9 @@ struct Consent {
 };
 
 /// Joins the project's live session, or starts it, after bringing the local set in line with the version that the
-/// session starts from. Answers {joined, already}, {needsSwitch} or {joined, peers, switchedTo, copy}.
+/// session starts from, which may first need the user's consent.
 ///
 /// A session that is running goes on until the new one takes its place.
-Result<Json> join(Collab& collab, const std::string& project_id, Consent consent = {});
+Result<JoinAnswer> join(Collab& collab, const std::string& project_id, Consent consent = {});
 
 }  // namespace vendarilo::collab::live_session

@@ -32,17 +32,15 @@ std::string minute_of(WallTime time) { return replace_all(replace_all(iso(time).
 
 }  // namespace
 
-std::optional<Json> question(Collab& collab, const Api& api, const LocalCopy& copy, const StartPoint::Version& start,
-                             const Json& fingerprint, bool changed) {
+std::optional<NeedsSwitch> question(Collab& collab, const Api& api, const LocalCopy& copy,
+                                    const StartPoint::Version& start, const Json& fingerprint, bool changed) {
     const auto compared = compare(collab, api, copy, start.version_id, fingerprint);
     if (compared && compared->equal) return std::nullopt;
     if (!compared) log_line("[live] could not compare the set with version {}: {}", start.number, compared.error());
 
-    const Json details{{"number", start.number},
-                       {"lost", compared ? as_json(compared->lost) : Json()},
-                       {"canKeep", changed && start.local_set_may_lead},
-                       {"copies", changed}};
-    return std::make_optional(Json{{"needsSwitch", details}});
+    SwitchQuestion details{.can_keep = changed && start.local_set_may_lead, .copies = changed, .number = start.number};
+    if (compared) details.lost = {{compared->lost}};
+    return NeedsSwitch{details};
 }
 
 Result<std::string> keep_copy(const App& app, const Path& set) {

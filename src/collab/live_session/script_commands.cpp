@@ -8,11 +8,6 @@
 #include "host/folders.hpp"
 
 namespace vendarilo::collab::commands {
-namespace {
-
-Json needs_folder() { return {{"needsFolder", true}}; }
-
-}  // namespace
 
 Path library_dir(App& app) {
     const auto chosen = load_settings(app).collab_user_library;
@@ -39,11 +34,12 @@ install::ScriptStatus live_script_status(Collab& collab) {
     return install::status(app, bundled_script(app), library_dir(app), collab.live.snapshot());
 }
 
-Result<Json> install_live_script(Collab& collab, const std::optional<std::string>& user_library, bool choose) {
+Result<live_session::InstallAnswer> install_live_script(Collab& collab, const std::optional<std::string>& user_library,
+                                                        bool choose) {
     auto& app = collab.app;
     const auto named = choose ? app.dialogs.choose_folder("Choose your Ableton User Library", chooser_start(app))
                               : std::optional<Path>(user_library);
-    if (choose && !named) return needs_folder();
+    if (choose && !named) return live_session::NeedsFolder{};
     if (named) {
         TRY(check_user_library(*named));
         TRY(update_settings(app, [&](Settings& settings) { settings.collab_user_library = path_text(*named); }));
@@ -51,8 +47,10 @@ Result<Json> install_live_script(Collab& collab, const std::optional<std::string
 
     const auto library = named ? *named : library_dir(app);
     const std::scoped_lock turn(collab.script_installation);
-    if (TRY(install::install(bundled_script(app), library)) == install::Outcome::NoUserLibrary) return needs_folder();
-    return Json{{"installed", true}};
+    if (TRY(install::install(bundled_script(app), library)) == install::Outcome::NoUserLibrary) {
+        return live_session::NeedsFolder{};
+    }
+    return live_session::ScriptInstalled{};
 }
 
 void refresh_live_script(Collab& collab) {

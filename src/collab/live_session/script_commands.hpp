@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "collab/live_session/page_answers.hpp"
 #include "collab/live_session/script_install.hpp"
 #include "collab/state/collab.hpp"
 
@@ -19,8 +20,9 @@ Result<> check_user_library(const Path& folder);
 install::ScriptStatus live_script_status(Collab& collab);
 
 /// Installs into the folder that the user picks (`choose`), the one given, or the one in use; the first two are
-/// remembered. Answers {installed: true}, or {needsFolder: true} when the user has to pick.
-Result<Json> install_live_script(Collab& collab, const std::optional<std::string>& user_library, bool choose);
+/// remembered.
+Result<live_session::InstallAnswer> install_live_script(Collab& collab, const std::optional<std::string>& user_library,
+                                                        bool choose);
 
 /// At start, on a thread of its own: clears old test scripts away, then `refresh_installed`.
 void refresh_live_script(Collab& collab);

@@ -7,7 +7,7 @@ namespace {
 
 class PanelMode : public testing::Test {
 protected:
-    Result<Json> set_panel_mode(bool on) { return collab::commands::set_panel_mode(collab, on); }
+    Result<> set_panel_mode(bool on) { return collab::commands::set_panel_mode(collab, on); }
 
     Computer computer;
     collab::Collab& collab = computer.own<collab::Collab>(computer.app);
@@ -26,7 +26,7 @@ TEST_F(PanelMode, StandsAtTheRightEdgeOfTheWorkArea) {
                                      {Screen{1.125, {-400, 0}, {400, 2000}}, {473, 968}, {-400, 0}}};
     for (const auto& [screen, size, position] : cases) {
         window.screen = screen;
-        EXPECT_EQ(must(set_panel_mode(true)), Json::object());
+        must(set_panel_mode(true));
         EXPECT_EQ(window.size, size);
         EXPECT_EQ(window.position, position);
     }

@@ -13,7 +13,7 @@ protected:
     }
 
     auto check() {
-        return computer.in_background([this] { return link.run_check(7s); });
+        return computer.in_background([this] { return as_page_json(link.run_check(7s)); });
     }
 
     /// The id of the next request, passing over pings.

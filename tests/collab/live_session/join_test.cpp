@@ -189,11 +189,11 @@ TEST_F(Joining, TheCheckListsTheScriptsItemsAndFailsWithAnyOfThem) {
     auto expected = json(R"({"ok": true, "live": "12.1.5", "script": "0.5.1", "platform": "macos",
         "checks": [{"name": "tracks", "ok": true, "detail": 2}]})");
     expected["app"] = ann.app.config.version;
-    EXPECT_EQ(must(live_session::collab_live_check(ann.collab)), expected);
+    EXPECT_EQ(must(as_page_json(live_session::collab_live_check(ann.collab))), expected);
 
     ann.live.faults.lock()->fails_probes = true;
     expected["ok"] = false;
-    EXPECT_EQ(must(live_session::collab_live_check(ann.collab)), expected);
+    EXPECT_EQ(must(as_page_json(live_session::collab_live_check(ann.collab))), expected);
 }
 
 TEST(ScriptVersions, CompareNumberByNumber) {

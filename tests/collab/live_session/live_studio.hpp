@@ -18,7 +18,7 @@ protected:
     void SetUp() override { start_project(); }
 
     Result<Json> join(Musician& who, live_session::Consent consent = {}) {
-        return live_session::join(who.collab, project, consent);
+        return as_page_json(live_session::join(who.collab, project, consent));
     }
 
     /// Joins, and waits until the page has been told that the session is live.

@@ -30,7 +30,7 @@ protected:
     }
 
     Result<Json> install(const std::optional<std::string>& folder = {}, bool choose = false) {
-        return commands::install_live_script(collab, folder, choose);
+        return as_page_json(commands::install_live_script(collab, folder, choose));
     }
 
     Computer computer;
