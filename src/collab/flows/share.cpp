@@ -127,7 +127,7 @@ Result<> Share::make_base(const OwnerData& shared, const api::Created& version) 
 
 /// Whether the head was made outside the live session, whose people have therefore not heard it.
 bool is_unseen(const api::Status& project, const ShareMode& mode) {
-    const auto created_at = text_of(member(member(project.raw, "head"), "createdAt"));
+    const auto created_at = project.head ? project.head->created_at : std::nullopt;
     return mode.kind == ShareMode::LiveEnd && !saw_version(created_at, mode.since, mode.until);
 }
 

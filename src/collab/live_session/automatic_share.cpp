@@ -38,7 +38,7 @@ Result<> share_after_session(Collab& collab, const std::string& project_id, cons
 
 }  // namespace
 
-bool works_live(const api::Status& project) { return member(project.raw, "reviewFlow") != true; }
+bool works_live(const api::Status& project) { return !project.review_flow; }
 
 bool may_share(const api::Status& project, const State& state) { return works_live(project) && !state.listens_only(); }
 

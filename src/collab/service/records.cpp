@@ -14,6 +14,7 @@ Result<Status> Status::from_json(const Json& json, const JsonDocument* document)
     return Status{.role = text_of(member(json, "role")).value_or("listener"),
                   .name = text_of(member(json, "name")).value_or("Project"),
                   .head = std::move(head),
+                  .review_flow = member(json, "reviewFlow") == true,
                   .raw = json};
 }
 

@@ -33,9 +33,11 @@ struct Head {
     std::string id;
     std::int64_t number = 0;
     Person author;
+    std::optional<std::string> created_at;
 
     static auto json_fields() {
-        return fields(field("id", &Head::id), field("number", &Head::number), field("author", &Head::author));
+        return fields(field("id", &Head::id), field("number", &Head::number), field("author", &Head::author),
+                      field("createdAt", &Head::created_at));
     }
 };
 
@@ -45,7 +47,10 @@ struct Status {
     std::string name;
     std::optional<Head> head;
 
-    /// The whole answer.
+    /// Whether a member's work goes through reviews, and so never straight into main.
+    bool review_flow = false;
+
+    /// The whole answer, which the page is shown.
     Json raw;
 
     static Result<Status> from_json(const Json& json, const JsonDocument* document);

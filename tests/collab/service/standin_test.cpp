@@ -38,7 +38,7 @@ TEST_F(StandInService, DescribesItsVersionsInTheClientsRecords) {
     const auto status = must(bob.get<records::Status>(path("/status")));
     EXPECT_EQ(std::tuple(status.role, status.name), std::tuple("editor", "Night Drive"));
     EXPECT_EQ(std::tuple(must(status.head).id, must(status.head).author.name), std::tuple(first.id, "Ann"));
-    EXPECT_EQ(member(status.raw, "reviewFlow"), false);
+    EXPECT_FALSE(status.review_flow);
 
     const auto detail = must(bob.get<records::VersionBody>(path("/versions/" + first.id))).version;
     EXPECT_EQ(detail.number, 1);
