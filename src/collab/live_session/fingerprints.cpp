@@ -1,6 +1,8 @@
 #include "collab/live_session/fingerprints.hpp"
 
 #include "base/files.hpp"
+#include "base/json_record.hpp"
+#include "collab/engine/answers.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::live_session {
@@ -14,7 +16,11 @@ Result<Json> fingerprint_raw(Collab& collab, const Path& set) {
     return collab.engine.run_raw({"fingerprint", path_text(set)});
 }
 
-std::optional<std::string> set_fp(const Json& fingerprint) { return text_of(member(fingerprint, "set_fp")); }
+std::optional<std::string> set_fp(const Json& fingerprint) {
+    auto read = from_json<engine::Fingerprint>(fingerprint);
+    if (!read) return std::nullopt;
+    return std::move(read->set_fp);
+}
 
 Result<Json> uids_of(const Json& fingerprint) {
     const auto& uids = member(fingerprint, "uids");
