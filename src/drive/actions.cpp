@@ -3,7 +3,7 @@
 #include "account/sign_in.hpp"
 #include "base/run_program.hpp"
 #include "drive/cache.hpp"
-#include "drive/pid_file.hpp"
+#include "drive/rclone/pid_file.hpp"
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "base/text.hpp"
-#include "drive/refusal.hpp"
+#include "drive/rclone/refusal.hpp"
 
 namespace vendarilo::limits {
 namespace {

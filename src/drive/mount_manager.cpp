@@ -1,6 +1,6 @@
 #include "drive/mount_manager.hpp"
 
-#include "drive/pid_file.hpp"
+#include "drive/rclone/pid_file.hpp"
 #include "drive/supervisor.hpp"
 
 namespace vendarilo {

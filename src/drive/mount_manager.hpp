@@ -11,7 +11,7 @@
 #include "drive/listener.hpp"
 #include "drive/mount_point.hpp"
 #include "drive/mount_state.hpp"
-#include "drive/sidecar.hpp"
+#include "drive/rclone/sidecar.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo {

@@ -1,4 +1,4 @@
-#include "drive/location.hpp"
+#include "drive/rclone/location.hpp"
 
 #include "tests/support/expect.hpp"
 #include "tests/support/temp_folder.hpp"

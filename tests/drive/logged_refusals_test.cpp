@@ -4,7 +4,7 @@
 
 #include "base/files.hpp"
 #include "drive/cache.hpp"
-#include "drive/sidecar.hpp"
+#include "drive/rclone/sidecar.hpp"
 #include "standins/service/drive.hpp"
 #include "tests/drive/drive_fixture.hpp"
 #include "tests/drive/support/real_drive.hpp"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/child.hpp"
-#include "drive/location.hpp"
-#include "drive/remote_control.hpp"
+#include "drive/rclone/location.hpp"
+#include "drive/rclone/remote_control.hpp"
 
 // What the drive program is told, and what its log means.
 namespace vendarilo::rclone {

@@ -1,9 +1,9 @@
-#include "drive/rclone.hpp"
+#include "drive/rclone/rclone.hpp"
 
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "drive/refusal.hpp"
+#include "drive/rclone/refusal.hpp"
 
 namespace vendarilo::rclone {
 namespace {

@@ -1,4 +1,4 @@
-#include "drive/refusal.hpp"
+#include "drive/rclone/refusal.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "drive/sidecar.hpp"
+#include "drive/rclone/sidecar.hpp"
 
 #include <algorithm>
 #include <csignal>

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "drive/error_output.hpp"
-#include "drive/rclone.hpp"
+#include "drive/rclone/error_output.hpp"
+#include "drive/rclone/rclone.hpp"
 #include "host/app.hpp"
 
 // Running the drive program, which lies beside the application's executable.

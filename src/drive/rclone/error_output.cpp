@@ -1,4 +1,4 @@
-#include "drive/error_output.hpp"
+#include "drive/rclone/error_output.hpp"
 
 #include <algorithm>
 #include <array>

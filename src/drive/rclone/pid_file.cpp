@@ -1,8 +1,8 @@
-#include "drive/pid_file.hpp"
+#include "drive/rclone/pid_file.hpp"
 
 #include "base/files.hpp"
 #include "base/run_program.hpp"
-#include "drive/sidecar.hpp"
+#include "drive/rclone/sidecar.hpp"
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 

@@ -1,4 +1,4 @@
-#include "drive/remote_control.hpp"
+#include "drive/rclone/remote_control.hpp"
 
 #include "account/sign_in.hpp"
 #include "base/digest.hpp"
