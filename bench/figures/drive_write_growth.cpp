@@ -18,7 +18,7 @@ namespace {
 /// Uploads wait this long after a file is closed, and the watcher asks the feed this often, with some to spare.
 constexpr auto settling_time = 4s;
 
-class QuietShell final : public DriveListener {
+class QuietShell final : public drive::DriveListener {
 public:
     void state_changed() override {}
     void set_limit_notice(std::optional<std::string> /*notice*/) override {}
@@ -49,7 +49,7 @@ public:
 
     void mount() {
         manager_.start(location_);
-        if (!test::eventually([&] { return manager_.state() == MountState{MountState::Mounted}; })) {
+        if (!test::eventually([&] { return manager_.state() == drive::MountState{drive::MountState::Mounted}; })) {
             test::abandon("the drive is not mounted: " + manager_.state().tray_status(true));
         }
     }
@@ -62,7 +62,7 @@ public:
 private:
     test::Computer computer_;
     QuietShell shell_;
-    MountManager manager_{computer_.app, shell_};
+    drive::MountManager manager_{computer_.app, shell_};
     test::MountJanitor janitor_{computer_.home.path()};
     standin::Service service_;
     Path on_server_ = computer_.home / "server";

@@ -48,7 +48,7 @@ Result<std::optional<std::string>> forget_locked(App& app, const LockedSettings&
     return account;
 }
 
-std::string sidecar::basic_auth(std::string_view email, std::string_view token) {
+std::string basic_auth(std::string_view email, std::string_view token) {
     return "Basic " + base64(fmt::format("{}:{}", email, token));
 }
 

@@ -30,10 +30,7 @@ Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& de
 Result<std::optional<std::string>> forget_sign_in(App& app);
 Result<std::optional<std::string>> forget_locked(App& app, const LockedSettings& file);
 
-namespace sidecar {
-
 /// The value of the Authorization header for a sign-in.
 std::string basic_auth(std::string_view email, std::string_view token);
 
-}  // namespace sidecar
 }  // namespace vendarilo

@@ -7,7 +7,7 @@
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo {
+namespace vendarilo::drive {
 namespace {
 
 Result<> set_dismounted(App& app, bool dismounted) {
@@ -35,10 +35,10 @@ void start_drive(MountManager& drive, bool mount) {
 
 void clean_up_and_mount(MountManager& drive, bool mount) {
     auto& app = drive.app;
-    cache::purge_trash(cache::vfs_root(app));
+    purge_trash(vfs_root(app));
     const auto last_location = saved_location(app);
     drive.exclusive([&] {
-        if (sidecar::end_leftover(app, drive.program_id())) mount::clear_dead_mount(app, last_location);
+        if (rclone::end_leftover(app, drive.program_id())) clear_dead_mount(app, last_location);
     });
     if (mount && !load_settings(app).dismounted && !drive.active_location()) drive.start(saved_location(app));
 }
@@ -71,4 +71,4 @@ Result<> open_mounted_folder(MountManager& drive, std::optional<std::string_view
     return {};
 }
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

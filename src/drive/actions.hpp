@@ -8,7 +8,7 @@
 
 // What the application and the user do with the drive. The setting `dismounted` records that the user turned it off,
 // so that the next start of the application leaves it off.
-namespace vendarilo {
+namespace vendarilo::drive {
 
 std::string default_location(const App& app);
 
@@ -36,4 +36,4 @@ Result<> dismount(MountManager& drive);
 /// Shows the drive, or a folder at its top, in the file browser. Does nothing unless the drive is mounted.
 Result<> open_mounted_folder(MountManager& drive, std::optional<std::string_view> sub = std::nullopt);
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

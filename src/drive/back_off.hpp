@@ -5,7 +5,7 @@
 
 #include "base/time.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 
 /// The pauses between attempts: 2, 4, 8, 16 and 32 seconds, then a minute each.
 class BackOff {
@@ -17,4 +17,4 @@ private:
     Duration pause_ = 2s;
 };
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

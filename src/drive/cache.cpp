@@ -8,7 +8,7 @@
 #include "drive/unsent_files.hpp"
 #include "host/folders.hpp"
 
-namespace vendarilo::cache {
+namespace vendarilo::drive {
 namespace {
 
 void delete_if_safe(const Path& root, const Path& target) {
@@ -51,4 +51,4 @@ void purge_trash(const Path& root) {
     }
 }
 
-}  // namespace vendarilo::cache
+}  // namespace vendarilo::drive

@@ -7,7 +7,7 @@
 #include "host/app.hpp"
 
 // The drive program's copies of the drive's files: one folder for each account, all under one root.
-namespace vendarilo::cache {
+namespace vendarilo::drive {
 
 Path vfs_root(const App& app);
 
@@ -25,4 +25,4 @@ void remove_account_cache(Threads& threads, const Path& root, std::string_view a
 /// Deletes what was moved aside by an earlier run that ended before the deletion did.
 void purge_trash(const Path& root);
 
-}  // namespace vendarilo::cache
+}  // namespace vendarilo::drive

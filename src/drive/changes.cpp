@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "base/url.hpp"
 
-namespace vendarilo::changes {
+namespace vendarilo::drive {
 namespace {
 
 Forget parse_paths(std::span<const std::string_view> lines) {
@@ -48,4 +48,4 @@ std::optional<Json> forget_args(const Forget& forget) {
     return arguments;
 }
 
-}  // namespace vendarilo::changes
+}  // namespace vendarilo::drive

@@ -8,7 +8,7 @@
 #include "base/json.hpp"
 
 // The service's feed of changes to the drive: a line with the next cursor, then a line for each changed path.
-namespace vendarilo::changes {
+namespace vendarilo::drive {
 
 /// What the drive program must drop from its cache of listings.
 struct Forget {
@@ -31,4 +31,4 @@ std::optional<ChangeSet> parse_changes(std::string_view body);
 /// The arguments of the drive program's "vfs/forget", or nothing when there is no need to call it.
 std::optional<Json> forget_args(const Forget& forget);
 
-}  // namespace vendarilo::changes
+}  // namespace vendarilo::drive

@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "drive/rclone/refusal.hpp"
 
-namespace vendarilo::limits {
+namespace vendarilo::drive {
 namespace {
 
 /// The file that an error line is about.
@@ -64,7 +64,7 @@ std::optional<Limit> find_limit(std::string_view line) {
     return std::nullopt;
 }
 
-std::function<void(std::string_view line)> watch(MountManager& manager, std::uint64_t generation) {
+std::function<void(std::string_view line)> watch_for_limits(MountManager& manager, std::uint64_t generation) {
     return [&manager, generation, told = std::set<Limit::Kind>()](std::string_view line) mutable {
         const auto limit = find_limit(line);
         if (!limit) return;
@@ -76,4 +76,4 @@ std::function<void(std::string_view line)> watch(MountManager& manager, std::uin
     };
 }
 
-}  // namespace vendarilo::limits
+}  // namespace vendarilo::drive

@@ -8,7 +8,7 @@
 #include "drive/mount_manager.hpp"
 
 // Uploads that the service refused for their size. The drive program's log is the only place that tells of them.
-namespace vendarilo::limits {
+namespace vendarilo::drive {
 
 struct Limit {
     enum Kind { StorageFull, TooLarge };
@@ -29,6 +29,6 @@ std::optional<Limit> find_limit(std::string_view line);
 
 /// Takes the log lines of one drive program of the start with this generation: each limit becomes the tray's notice
 /// while that start lasts, and the first of each kind a dialog as well. It never waits for the user.
-std::function<void(std::string_view line)> watch(MountManager& manager, std::uint64_t generation);
+std::function<void(std::string_view line)> watch_for_limits(MountManager& manager, std::uint64_t generation);
 
-}  // namespace vendarilo::limits
+}  // namespace vendarilo::drive

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace vendarilo {
+namespace vendarilo::drive {
 
 /// What the drive tells the shell and asks of it. Any thread may call, so only `sign_in_rejected` may wait or call
 /// back into the drive.
@@ -24,4 +24,4 @@ public:
     virtual void open_setup() = 0;
 };
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

@@ -3,7 +3,7 @@
 #include "drive/rclone/pid_file.hpp"
 #include "drive/supervisor.hpp"
 
-namespace vendarilo {
+namespace vendarilo::drive {
 namespace {
 
 constexpr auto grace_period = 5s;
@@ -100,14 +100,14 @@ void MountManager::clear_limit_notice() {
     listener.set_limit_notice(std::nullopt);
 }
 
-Result<std::optional<mount::Running>> MountManager::begin_run(std::uint64_t generation,
-                                                              const std::function<Result<mount::Running>()>& spawn) {
+Result<std::optional<Running>> MountManager::begin_run(std::uint64_t generation,
+                                                       const std::function<Result<Running>()>& spawn) {
     const auto inner = inner_.lock();
     if (inner->generation != generation) return std::nullopt;
 
     inner->running = TRY(spawn());
     inner->running->id = ++inner->runs;
-    sidecar::write_pid_file(app, inner->running->process.child->pid());
+    rclone::write_pid_file(app, inner->running->process.child->pid());
     return inner->running;
 }
 
@@ -141,7 +141,7 @@ void MountManager::start_locked(const HeldOps& held, const std::string& location
         return inner.generation;
     });
     app.threads.spawn("the drive's supervisor",
-                      [this, generation, location] { mount::supervise(*this, generation, location); });
+                      [this, generation, location] { supervise(*this, generation, location); });
 }
 
 void MountManager::stop_locked(const HeldOps& /*held*/, MountState new_state) {
@@ -159,18 +159,18 @@ void MountManager::stop_locked(const HeldOps& /*held*/, MountState new_state) {
     clean_up(*run);
 }
 
-void MountManager::ask_to_quit(const mount::Running& run) {
+void MountManager::ask_to_quit(const Running& run) {
     std::ignore = run.rc.call(app.network_clock, "core/quit", Json::object());
     const auto deadline = app.clock.now() + grace_period;
     while (app.clock.now() < deadline && !run.process.child->try_wait() && app.clock.sleep_for(exit_poll)) {
     }
 }
 
-void MountManager::clean_up(const mount::Running& run) {
+void MountManager::clean_up(const Running& run) {
     run.process.child->end();
     run.process.tail->wait_until_closed(app.network_clock, last_words_limit);
     run.mount_point.clear(app);
-    sidecar::remove_pid_file(app);
+    rclone::remove_pid_file(app);
 }
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

@@ -14,20 +14,17 @@
 #include "drive/rclone/sidecar.hpp"
 #include "host/app.hpp"
 
-namespace vendarilo {
-namespace mount {
+namespace vendarilo::drive {
 
 /// One process of the drive program.
 struct Running {
-    sidecar::Rc rc;
-    sidecar::MountChild process;
+    rclone::Rc rc;
+    rclone::MountChild process;
     MountPoint mount_point;
 
     /// Given by the manager, and never twice.
     std::uint64_t id = 0;
 };
-
-}  // namespace mount
 
 /// Owns the drive: its state, its location and the one drive program that may run.
 ///
@@ -90,8 +87,7 @@ public:
     void set_limit_notice(std::uint64_t generation, const std::optional<std::string>& notice);
 
     /// Calls `spawn` and takes charge of its process in one step, so that no stop can fall between the two.
-    Result<std::optional<mount::Running>> begin_run(std::uint64_t generation,
-                                                    const std::function<Result<mount::Running>()>& spawn);
+    Result<std::optional<Running>> begin_run(std::uint64_t generation, const std::function<Result<Running>()>& spawn);
 
     /// Cleans up after a process that ended by itself. Its log is complete afterwards.
     bool end_run(std::uint64_t generation);
@@ -105,7 +101,7 @@ public:
 private:
     struct Inner {
         MountState state;
-        std::optional<mount::Running> running;
+        std::optional<Running> running;
         std::optional<std::string> location;
         std::uint64_t generation = 0;
         std::uint64_t runs = 0;
@@ -117,8 +113,8 @@ private:
 
     void start_locked(const HeldOps& held, const std::string& location);
     void stop_locked(const HeldOps& held, MountState new_state);
-    void ask_to_quit(const mount::Running& run);
-    void clean_up(const mount::Running& run);
+    void ask_to_quit(const Running& run);
+    void clean_up(const Running& run);
 
     void clear_limit_notice();
 
@@ -132,4 +128,4 @@ private:
     std::atomic<bool> quitting_ = false;
 };
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

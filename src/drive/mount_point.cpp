@@ -5,7 +5,7 @@
 #include "base/run_program.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 namespace {
 
 /// A dead network mount does not refuse a listing, it never answers.
@@ -67,4 +67,4 @@ void clear_dead_mount(App& app, std::string_view location) {
     if (!probe->copy().value_or(false)) force_unmount(app, folder);
 }
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

@@ -10,7 +10,7 @@
 #include "base/path.hpp"
 #include "host/app.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 
 /// A folder on which the drive program is about to mount. It remembers the folder as it was, to tell the program's
 /// mount from a volume of the user's that was there before.
@@ -41,4 +41,4 @@ ListProbe spawn_list_probe(App& app, const Path& folder);
 /// For a location whose drive program ended while no application watched: unmounts it unless it still answers.
 void clear_dead_mount(App& app, std::string_view location);
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

@@ -1,6 +1,6 @@
 #include "drive/mount_state.hpp"
 
-namespace vendarilo {
+namespace vendarilo::drive {
 
 std::string MountState::tray_status(bool signed_in) const {
     if (note) return *note;
@@ -10,8 +10,8 @@ std::string MountState::tray_status(bool signed_in) const {
 }
 
 std::optional<std::string> MountState::error_message() const {
-    if (kind == SignedOut) return mount::signed_out_message;
+    if (kind == SignedOut) return signed_out_message;
     return note;
 }
 
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

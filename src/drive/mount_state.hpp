@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace vendarilo {
+namespace vendarilo::drive {
 
 /// The drive as the tray and the page show it.
 struct MountState {
@@ -26,12 +26,9 @@ struct MountState {
     bool operator==(const MountState&) const = default;
 };
 
-namespace mount {
-
 inline constexpr const char* unreachable_note = "Cannot reach Vendarilo. Retrying.";
 inline constexpr const char* blocked_note = "Vendarilo's server blocked the drive. Try again later.";
 inline constexpr const char* signed_out_message = "This computer was signed out. Sign in again.";
 inline constexpr const char* did_not_start_message = "The drive did not start. Try again, or restart Vendarilo.";
 
-}  // namespace mount
-}  // namespace vendarilo
+}  // namespace vendarilo::drive

@@ -3,7 +3,7 @@
 #include "drive/back_off.hpp"
 #include "drive/watcher.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 namespace {
 
 constexpr auto tick_period = 250ms;
@@ -63,7 +63,7 @@ private:
     void declare_mounted() {
         mounted_at_ = now();
         manager_.set_state(generation_, {MountState::Mounted});
-        watcher::spawn(manager_, {generation_, run_.id, sign_in_, run_.rc});
+        spawn_watcher(manager_, {generation_, run_.id, sign_in_, run_.rc});
     }
 
     MountManager& manager_;
@@ -86,4 +86,4 @@ std::optional<Duration> watch_run(MountManager& manager, std::uint64_t generatio
     return RunWatch(manager, generation, run, sign_in).until_it_ends();
 }
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

@@ -6,7 +6,7 @@
 #include "account/sign_in.hpp"
 #include "drive/mount_manager.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 
 /// Follows one process of the drive program: waits for its mount, declares the drive mounted once it can be listed,
 /// and starts the watcher of the change feed.
@@ -16,4 +16,4 @@ namespace vendarilo::mount {
 std::optional<Duration> watch_run(MountManager& manager, std::uint64_t generation, const Running& run,
                                   const SignIn& sign_in);
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

@@ -10,7 +10,7 @@
 #include "drive/unsent_files.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo::mount {
+namespace vendarilo::drive {
 namespace {
 
 /// A mount that lasted this long makes the next failure count as the first.
@@ -47,7 +47,7 @@ private:
 
     /// A failure is one that waiting would not mend.
     Result<Next> attempt() {
-        const auto program = TRY(sidecar::rclone_path(app_));
+        const auto program = TRY(rclone::rclone_path(app_));
         const auto stored = stored_sign_in(app_);
         if (!stored) return retry_as({MountState::Failed, "Could not read the sign-in from this computer. Try again."});
         if (!*stored) return rejected(std::nullopt);
@@ -77,11 +77,11 @@ private:
     }
 
     Result<std::optional<Running>> start_program(const Path& program, const SignIn& sign_in) {
-        const auto obscured_token = TRY(sidecar::obscure(app_, program, sign_in.token));
-        const auto rc = sidecar::Rc::make();
+        const auto obscured_token = TRY(rclone::obscure(app_, program, sign_in.token));
+        const auto rc = rclone::Rc::make();
         if (!rc) return fail(did_not_start_message);
-        const auto cache_dir = cache::account_cache_dir(cache::vfs_root(app_), sign_in.email);
-        cache::mend_cut_records(cache_dir);
+        const auto cache_dir = account_cache_dir(vfs_root(app_), sign_in.email);
+        mend_cut_records(cache_dir);
         const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
                                               .user = sign_in.email,
                                               .obscured_token = obscured_token,
@@ -92,7 +92,7 @@ private:
 
         manager_.set_limit_notice(generation_, std::nullopt);
         return manager_.begin_run(generation_, [&]() -> Result<Running> {
-            auto process = TRY(sidecar::spawn_mount(app_, program, plan, limits::watch(manager_, generation_)));
+            auto process = TRY(rclone::spawn_mount(app_, program, plan, watch_for_limits(manager_, generation_)));
             return Running{*rc, std::move(process), mount_point};
         });
     }
@@ -130,4 +130,4 @@ void supervise(MountManager& manager, std::uint64_t generation, const std::strin
     Supervisor(manager, generation, location).run();
 }
 
-}  // namespace vendarilo::mount
+}  // namespace vendarilo::drive

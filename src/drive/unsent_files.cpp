@@ -6,7 +6,7 @@
 #include "base/files.hpp"
 #include "base/json.hpp"
 
-namespace vendarilo::cache {
+namespace vendarilo::drive {
 namespace {
 
 bool is_a(const Path& item, files::Kind kind) {
@@ -79,4 +79,4 @@ void remove_all_but(const Path& folder, const std::set<Path>& kept) {
     }
 }
 
-}  // namespace vendarilo::cache
+}  // namespace vendarilo::drive

@@ -3,7 +3,7 @@
 #include "base/http.hpp"
 #include "drive/changes.hpp"
 
-namespace vendarilo::watcher {
+namespace vendarilo::drive {
 namespace {
 
 constexpr auto request_limit = 10s;
@@ -27,9 +27,9 @@ public:
     }
 
     std::optional<std::string> note(Instant now) const {
-        if (blocked_) return mount::blocked_note;
+        if (blocked_) return blocked_note;
         const bool failing_for_long = failures_ > 0 && now - failing_since_ >= failing_time_to_tell;
-        if (failures_ >= failures_to_tell || failing_for_long) return mount::unreachable_note;
+        if (failures_ >= failures_to_tell || failing_for_long) return unreachable_note;
         return std::nullopt;
     }
 
@@ -64,8 +64,7 @@ private:
             return false;
         }
 
-        const auto changed =
-            answer.status == 200 && answer.complete ? changes::parse_changes(answer.body) : std::nullopt;
+        const auto changed = answer.status == 200 && answer.complete ? parse_changes(answer.body) : std::nullopt;
         const bool blocked = answer.status == 403;
         if (changed || blocked) {
             reachability_.answered(blocked);
@@ -80,15 +79,15 @@ private:
     /// The status is 0 when no answer came.
     http::Response ask_feed() {
         const auto& [email, token] = subject_.sign_in;
-        const http::Request request{.url = changes::changes_url(app_.config.drive_origin, cursor_),
-                                    .headers = {{"Authorization", sidecar::basic_auth(email, token)}}};
+        const http::Request request{.url = changes_url(app_.config.drive_origin, cursor_),
+                                    .headers = {{"Authorization", basic_auth(email, token)}}};
         return client_.send(request).value_or(http::Response());
     }
 
     /// The cursor moves only once the program has forgotten, so that changes it missed come again. The first answer
     /// does no more than give the cursor.
-    void pass_on(const changes::ChangeSet& changed) {
-        const auto arguments = cursor_.empty() ? std::nullopt : changes::forget_args(changed.forget);
+    void pass_on(const ChangeSet& changed) {
+        const auto arguments = cursor_.empty() ? std::nullopt : forget_args(changed.forget);
         if (!arguments || subject_.rc.call(app_.network_clock, "vfs/forget", *arguments)) cursor_ = changed.cursor;
     }
 
@@ -102,9 +101,9 @@ private:
 
 }  // namespace
 
-void spawn(MountManager& manager, Subject subject) {
+void spawn_watcher(MountManager& manager, Subject subject) {
     manager.app.threads.spawn("the drive's change watcher",
                               [&manager, subject = std::move(subject)] { Watcher(manager, subject).run(); });
 }
 
-}  // namespace vendarilo::watcher
+}  // namespace vendarilo::drive

@@ -16,7 +16,7 @@ std::optional<std::string> Launch::variable(std::string_view name) const {
     return found->second;
 }
 
-Path sidecar::sidecar_path_named(const Path& folder, std::string_view name, bool plain) {
+Path sidecar_path_named(const Path& folder, std::string_view name, bool plain) {
     return with_ending(folder / name, plain ? "" : ".exe");
 }
 

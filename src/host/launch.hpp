@@ -25,10 +25,7 @@ struct Launch {
     std::optional<std::string> variable(std::string_view name) const;
 };
 
-namespace sidecar {
-
 /// A program that lies in `folder`. Unless the name is `plain`, it gets the ending ".exe".
 Path sidecar_path_named(const Path& folder, std::string_view name, bool plain);
 
-}  // namespace sidecar
 }  // namespace vendarilo

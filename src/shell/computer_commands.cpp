@@ -43,10 +43,10 @@ struct LocationChoice {
     }
 };
 
-std::string mount_word(const MountState& state) {
-    if (state.kind == MountState::Unmounted) return "unmounted";
-    if (state.kind == MountState::Connecting) return "mounting";
-    return state.kind == MountState::Mounted ? "mounted" : "error";
+std::string mount_word(const drive::MountState& state) {
+    if (state.kind == drive::MountState::Unmounted) return "unmounted";
+    if (state.kind == drive::MountState::Connecting) return "mounting";
+    return state.kind == drive::MountState::Mounted ? "mounted" : "error";
 }
 
 DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
@@ -59,7 +59,7 @@ DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
         .mount = mount_word(drive),
         .mount_error = drive.error_message(),
         .location = settings.location,
-        .default_location = default_location(app),
+        .default_location = drive::default_location(app),
         .autostart = login_item::is_enabled(app).value_or(false),
         .crash_reports = settings.crash_reports,
         .has_token = counts_as_signed_in(app),

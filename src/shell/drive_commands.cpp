@@ -10,29 +10,29 @@ constexpr auto settle_limit = 45s;
 /// The system may go on showing a drive's files for a moment after it was unmounted.
 void await_empty(Clock& clock, const std::string& location) {
     const auto deadline = clock.now() + 5s;
-    while (!rclone::validate_location(location) && clock.now() < deadline && clock.sleep_for(200ms)) {
+    while (!drive::rclone::validate_location(location) && clock.now() < deadline && clock.sleep_for(200ms)) {
     }
 }
 
-Result<> outcome_of(const MountState& settled) {
-    if (settled.kind == MountState::Mounted || settled.kind == MountState::Unmounted) return {};
+Result<> outcome_of(const drive::MountState& settled) {
+    if (settled.kind == drive::MountState::Mounted || settled.kind == drive::MountState::Unmounted) return {};
     return fail(settled.error_message().value_or("The drive did not start. Try again."));
 }
 
-Result<> mount_now(MountManager& drive, std::string_view chosen) {
+Result<> mount_now(drive::MountManager& drive, std::string_view chosen) {
     auto& app = drive.app;
     const std::string location(trim(chosen));
-    if (!counts_as_signed_in(app)) return fail(mount::signed_out_message);
+    if (!counts_as_signed_in(app)) return fail(drive::signed_out_message);
 
     // Where the drive is now, the files in the folder are the drive's own.
     const bool stays = drive.active_location() == location;
-    const auto valid = rclone::validate_location(location);
-    const bool holds_the_drive = stays && !valid && valid.error().kind == rclone::LocationError::NotEmpty;
+    const auto valid = drive::rclone::validate_location(location);
+    const bool holds_the_drive = stays && !valid && valid.error().kind == drive::rclone::LocationError::NotEmpty;
     if (!valid && !holds_the_drive) return fail(valid.error().user_message());
 
     {
         const std::scoped_lock held(drive.ACTIONS);
-        drive.stop({MountState::Unmounted});
+        drive.stop({drive::MountState::Unmounted});
         if (stays) await_empty(app.clock, location);
         TRY(update_settings(app, [&](Settings& settings) {
             settings.location = location;

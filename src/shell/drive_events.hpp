@@ -7,7 +7,7 @@ namespace vendarilo {
 struct Shell;
 
 /// Carries the drive's news to the tray, the main window and the stored sign-in.
-class DriveEvents final : public DriveListener {
+class DriveEvents final : public drive::DriveListener {
 public:
     explicit DriveEvents(Shell& shell) : shell_(shell) {}
 

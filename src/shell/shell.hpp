@@ -31,7 +31,7 @@ struct Shell {
     updater::Updater updater{app, [this] { restart(*this); }};
     Tray tray{*this};
     DriveEvents drive_events{*this};
-    MountManager drive{app, drive_events};
+    drive::MountManager drive{app, drive_events};
 
     /// The application starts again once it has ended.
     std::atomic<bool> relaunches = false;

@@ -21,8 +21,8 @@ bool is_token(std::string_view text, std::string_view prefix) {
 
 /// A running drive changes to the new token. No drive is started that was not running.
 void follow_sign_in(Shell& shell, bool changed) {
-    if (shell.drive.state().kind == MountState::SignedOut) {
-        shell.drive.stop({MountState::Unmounted});
+    if (shell.drive.state().kind == drive::MountState::SignedOut) {
+        shell.drive.stop({drive::MountState::Unmounted});
     } else if (!changed || !shell.drive.restart_active()) {
         shell.tray.refresh();
     }

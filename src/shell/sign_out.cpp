@@ -24,7 +24,7 @@ std::optional<Forgotten> forget_if_rejected(App& app, const std::optional<std::s
 }
 
 void clear_traces(App& app, const std::optional<std::string>& account) {
-    if (account) cache::remove_account_cache(app.threads, cache::vfs_root(app), *account);
+    if (account) drive::remove_account_cache(app.threads, drive::vfs_root(app), *account);
     autostart_off(app);
 }
 
@@ -32,7 +32,7 @@ void clear_traces(App& app, const std::optional<std::string>& account) {
 
 Result<> sign_out_device(Shell& shell) {
     auto& app = shell.app;
-    shell.drive.stop({MountState::Unmounted});
+    shell.drive.stop({drive::MountState::Unmounted});
     clear_traces(app, TRY(forget_sign_in(app)));
     shell.tray.refresh();
     return update_settings(app, [](Settings& settings) { settings.dismounted = true; });
@@ -40,11 +40,11 @@ Result<> sign_out_device(Shell& shell) {
 
 void signed_out(Shell& shell, std::uint64_t generation, const std::optional<std::string>& rejected_token) {
     auto& app = shell.app;
-    if (!shell.drive.stop_if_current(generation, {MountState::SignedOut})) return;
+    if (!shell.drive.stop_if_current(generation, {drive::MountState::SignedOut})) return;
 
     const auto forgotten = forget_if_rejected(app, rejected_token);
     if (!forgotten) {
-        if (!load_settings(app).dismounted) shell.drive.start(saved_location(app));
+        if (!load_settings(app).dismounted) shell.drive.start(drive::saved_location(app));
         return;
     }
     if (*forgotten) clear_traces(app, **forgotten);

@@ -10,14 +10,14 @@ namespace vendarilo {
 namespace {
 
 struct Shown {
-    MountState drive;
+    drive::MountState drive;
     bool signed_in = false;
     std::optional<std::string> limit_notice;
     std::optional<std::string> collab_notice;
 };
 
 std::vector<TrayItem> menu_for(const Shown& shown) {
-    const bool mounted = shown.drive.kind == MountState::Mounted;
+    const bool mounted = shown.drive.kind == drive::MountState::Mounted;
     std::vector<TrayItem> menu{
         {"status", shown.drive.tray_status(shown.signed_in), false},
         {"collab", shown.collab_notice.value_or("Shared projects are up to date"), shown.collab_notice.has_value()},

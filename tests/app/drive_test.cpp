@@ -137,7 +137,7 @@ TEST_F(DriveAndTray, TheMenuShowsEachStateUpToTheRejectionOfTheToken) {
     expect_a_new_menu("storage-full");
 
     const auto cached =
-        cache::account_cache_dir(ann.home() / "Library/Caches" / bundle_identifier / "vfs", "ann@example.com");
+        drive::account_cache_dir(ann.home() / "Library/Caches" / bundle_identifier / "vfs", "ann@example.com");
     EXPECT_TRUE(files::exists(cached));
     service.revoke_token("ann@example.com");
     ann.page.await_path("/desktop/setup");

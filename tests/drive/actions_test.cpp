@@ -28,7 +28,7 @@ protected:
 
 TEST_F(DriveActions, TheToggleTurnsTheDriveOnAndOffAndRemembersIt) {
     must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
-    drive.stop({MountState::Failed, "Earlier."});
+    drive.stop({drive::MountState::Failed, "Earlier."});
 
     toggle_mount(drive);
     EXPECT_EQ(drive.active_location(), location);
@@ -36,7 +36,7 @@ TEST_F(DriveActions, TheToggleTurnsTheDriveOnAndOffAndRemembersIt) {
 
     const auto pid = program.await_run(1);
     computer.skipping_waits(250ms, [&] { toggle_mount(drive); });
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_TRUE(load_settings(app).dismounted);
     EXPECT_TRUE(has_exited(pid));
 }
@@ -47,7 +47,7 @@ TEST_F(ADismount, IsShownAndSavedAtOnceAndASecondClickMeanwhileDoesNothing) {
     const int told_before = shell.state_changes;
     const auto first = app.threads.spawn("the first click", [&] { toggle_mount(drive); });
     clock.await_sleeper(250ms);
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_GT(shell.state_changes, told_before);
     EXPECT_TRUE(load_settings(app).dismounted);
 
@@ -57,7 +57,7 @@ TEST_F(ADismount, IsShownAndSavedAtOnceAndASecondClickMeanwhileDoesNothing) {
 
     ASSERT_TRUE(clock.skip_waits_until(250ms, [&] { return first.finished(); }));
     second.join();
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_EQ(drive.active_location(), std::nullopt);
     EXPECT_TRUE(load_settings(app).dismounted);
 }
@@ -92,7 +92,7 @@ TEST_F(DriveActions, OnlyAMountedDriveIsOpenedAlsoAtTheDefaultLocation) {
 }
 
 TEST_F(DriveActions, TheStartCleansUpButDoesNotMountWhenDismountedOrSignedOut) {
-    const auto trash = cache::vfs_root(app) / ".trash-abc-1";
+    const auto trash = drive::vfs_root(app) / ".trash-abc-1";
     put_file(trash / "file", "");
     must(dismount(drive));
     start_and_finish(true);
@@ -100,13 +100,13 @@ TEST_F(DriveActions, TheStartCleansUpButDoesNotMountWhenDismountedOrSignedOut) {
 
     must(update_settings(app, [](Settings& settings) { settings = {}; }));
     start_and_finish(false);
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_THAT(computer.tool_calls("umount"), IsEmpty());
 }
 
 TEST_F(DriveActions, TheStartMountsOnlyAsDecidedBeforeItsCleanUpWhateverWasSignedInMeanwhile) {
     clean_up_and_mount(drive, false);
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_EQ(drive.active_location(), std::nullopt);
 }
 

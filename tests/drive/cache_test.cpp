@@ -21,17 +21,17 @@ protected:
 
     void remove_anns() {
         Threads threads;
-        cache::remove_account_cache(threads, root, "ann@example.com");
+        drive::remove_account_cache(threads, root, "ann@example.com");
     }
 
     TempFolder home;
     Path root = home / "vfs";
-    Path anns = cache::account_cache_dir(root, "ann@example.com");
-    Path bobs = cache::account_cache_dir(root, "bob@example.com");
+    Path anns = drive::account_cache_dir(root, "ann@example.com");
+    Path bobs = drive::account_cache_dir(root, "bob@example.com");
 };
 
 TEST_F(DriveCache, AFolderIsNamedAfterTheAccountHoweverItIsSpelled) {
-    EXPECT_EQ(cache::account_dir_name(" JÖRG@Example.com\n"), "96949592d14b07f4");
+    EXPECT_EQ(drive::account_dir_name(" JÖRG@Example.com\n"), "96949592d14b07f4");
 }
 
 TEST_F(DriveCache, OnlyThatAccountsFolderGoesEvenWhenItCannotBeMovedAside) {
@@ -79,7 +79,7 @@ TEST_F(DriveCache, ARecordCutShortBesideACopyIsWrittenAnewAsUnsent) {
     put_file(copies / "Sent.als", "old");
     put_file(records / "WithoutCopy.als", "");
 
-    cache::mend_cut_records(anns);
+    drive::mend_cut_records(anns);
     const auto mended = must(parse_json(content_of(records / "Songs/Cut.als")));
     EXPECT_EQ(mended.at("Size"), 4);
     EXPECT_EQ(mended.at("Dirty"), true);
@@ -98,7 +98,7 @@ TEST_F(DriveCache, ALinkIsNeverFollowed) {
     put_file(root / ".trash-", "");
 
     remove_anns();
-    cache::purge_trash(root);
+    drive::purge_trash(root);
 
     EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
     EXPECT_TRUE(files::exists(bobs / "file"));
@@ -110,9 +110,9 @@ TEST_F(DriveCache, NothingOutsideTheRootIsSafeToDelete) {
     std::filesystem::create_symlink(root, home / "linked");
     must(files::create_folder(home / "vfs2"));
 
-    EXPECT_TRUE(cache::is_safe_to_delete(home / "linked", bobs));
+    EXPECT_TRUE(drive::is_safe_to_delete(home / "linked", bobs));
     for (const auto& target : {root, bobs / "..", root / "../music", home / "vfs2", home.path()}) {
-        EXPECT_FALSE(cache::is_safe_to_delete(root, target)) << target;
+        EXPECT_FALSE(drive::is_safe_to_delete(root, target)) << target;
     }
 }
 

@@ -6,14 +6,14 @@
 
 namespace vendarilo {
 
-inline void PrintTo(const MountState& state, std::ostream* out) {
+inline void PrintTo(const drive::MountState& state, std::ostream* out) {
     *out << "state " << state.kind << " (" << state.tray_status(true) << ")";
 }
 
 namespace test {
 
 /// A shell that only takes note.
-class RecordingListener final : public DriveListener {
+class RecordingListener final : public drive::DriveListener {
 public:
     struct Rejection {
         std::uint64_t generation = 0;
@@ -46,7 +46,7 @@ protected:
     Computer computer;
     App& app = computer.app;
     RecordingListener& shell = computer.own<RecordingListener>();
-    MountManager& drive = computer.own<MountManager>(app, shell);
+    drive::MountManager& drive = computer.own<drive::MountManager>(app, shell);
 
     Path location = computer.home / "Vendarilo";
     Path pid_file = data_dir(app) / "rclone.pid";

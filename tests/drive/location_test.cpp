@@ -6,7 +6,7 @@
 namespace vendarilo::test {
 namespace {
 
-std::string verdict(const Result<void, rclone::LocationError>& checked) {
+std::string verdict(const Result<void, drive::rclone::LocationError>& checked) {
     return checked ? "accepted" : checked.error().user_message();
 }
 
@@ -25,13 +25,16 @@ TEST(DriveLocation, IsAnAbsoluteFolderThatIsMissingOrEmpty) {
         {"~/Drive", "~/Drive is not a valid location."},
         {"X:", "X: is not a valid location."},
         {" \t", "Choose a location for the drive."}};
-    for (const auto& [location, expected] : cases) EXPECT_EQ(verdict(rclone::validate_location(location)), expected);
+    for (const auto& [location, expected] : cases)
+        EXPECT_EQ(verdict(drive::rclone::validate_location(location)), expected);
     EXPECT_THAT(files_below(home.path()), testing::ElementsAre("seen/.DS_Store", "used/.hidden"));
 }
 
 TEST(DriveLocation, OrAFreeDriveLetter) {
-    struct OnlyC final : rclone::LocationProbe {
-        rclone::PathState path_state(const Path& /*path*/) const override { return rclone::PathState::Missing; }
+    struct OnlyC final : drive::rclone::LocationProbe {
+        drive::rclone::PathState path_state(const Path& /*path*/) const override {
+            return drive::rclone::PathState::Missing;
+        }
         bool letter_in_use(char letter) const override { return letter == 'C'; }
     };
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -41,7 +44,9 @@ TEST(DriveLocation, OrAFreeDriveLetter) {
         {"1:", "1: is not a valid location."},
         {" ", "Choose a location for the drive."}};
     for (const auto& [location, expected] : cases) {
-        EXPECT_EQ(verdict(rclone::validate_location(rclone::LocationForm::DriveLetter, location, OnlyC())), expected);
+        EXPECT_EQ(
+            verdict(drive::rclone::validate_location(drive::rclone::LocationForm::DriveLetter, location, OnlyC())),
+            expected);
     }
 }
 

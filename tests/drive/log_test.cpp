@@ -11,7 +11,7 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 TEST(DriveLog, TellsWhyTheProgramEnded) {
-    using rclone::ExitKind;
+    using drive::rclone::ExitKind;
     const std::vector<std::pair<std::string, ExitKind>> cases{
         {"dial tcp\nIO error: couldn't list files: 401 Unauthorized", ExitKind::Unauthorized},
         {"HTTP error: Unauthorized", ExitKind::Unauthorized},
@@ -21,7 +21,7 @@ TEST(DriveLog, TellsWhyTheProgramEnded) {
         {"propfind /a\nsize: 401", ExitKind::Other},
         {"read: Connection reset by peer", ExitKind::Network},
         {"", ExitKind::Other}};
-    for (const auto& [log, kind] : cases) EXPECT_EQ(rclone::classify_exit(log), kind) << log;
+    for (const auto& [log, kind] : cases) EXPECT_EQ(drive::rclone::classify_exit(log), kind) << log;
 }
 
 TEST(DriveLog, OnlyTheServicesTwoRefusalsAreLimits) {
@@ -36,7 +36,7 @@ TEST(DriveLog, OnlyTheServicesTwoRefusalsAreLimits) {
         {"x NOTICE: a.wav: Failed: 507 Insufficient Storage", ""},
         {"x ERROR : ", ""}};
     for (const auto& [line, expected] : cases) {
-        const auto limit = limits::find_limit(line);
+        const auto limit = drive::find_limit(line);
         EXPECT_EQ(limit ? limit->tray_notice() + "|" + limit->detail : "", expected) << line;
     }
 }
@@ -44,7 +44,7 @@ TEST(DriveLog, OnlyTheServicesTwoRefusalsAreLimits) {
 TEST(DriveLog, ReadsEachRefusalByItsStatusAndTakesTheServersSentenceAlone) {
     for (const auto& logged : logged_refusals) {
         const auto line = replace_all(logged.line, "{location}", "/Users/ann/My Drive");
-        const auto limit = limits::find_limit("2026/01/02 03:04:05 " + line);
+        const auto limit = drive::find_limit("2026/01/02 03:04:05 " + line);
         const auto told = limit ? limit->tray_notice() + "|" + limit->detail : "";
 
         std::string notice;
@@ -53,9 +53,10 @@ TEST(DriveLog, ReadsEachRefusalByItsStatusAndTakesTheServersSentenceAlone) {
             notice = "Too large to upload: Up-413.als|One file can be up to 10 bytes.";
         }
         EXPECT_EQ(told, notice) << line;
-        EXPECT_EQ(rclone::classify_exit("dial tcp\n" + line) == rclone::ExitKind::Unauthorized, logged.status == 401)
+        EXPECT_EQ(drive::rclone::classify_exit("dial tcp\n" + line) == drive::rclone::ExitKind::Unauthorized,
+                  logged.status == 401)
             << line;
-        EXPECT_EQ(rclone::mentions_blocked(line), logged.status == 403) << line;
+        EXPECT_EQ(drive::rclone::mentions_blocked(line), logged.status == 403) << line;
     }
 }
 
@@ -65,16 +66,16 @@ TEST(DriveLog, ACharacterThatIsSplitBetweenTwoReadsStaysWhole) {
     must(pipe.write_end.write_all(line + "\r\n\nunfinished"));
     pipe.write_end = File();
 
-    sidecar::Tail tail;
+    drive::rclone::Tail tail;
     std::vector<std::string> lines;
-    sidecar::read_error_output(pipe.read_end, tail, [&](std::string_view text) { lines.emplace_back(text); });
+    drive::rclone::read_error_output(pipe.read_end, tail, [&](std::string_view text) { lines.emplace_back(text); });
     EXPECT_THAT(lines, ElementsAre(line, ""));
     EXPECT_EQ(tail.text(), line + "\r\n\nunfinished");
 }
 
 TEST(DriveLog, EndlessOutputIsNotKept) {
-    sidecar::Tail tail;
-    sidecar::Lines lines;
+    drive::rclone::Tail tail;
+    drive::rclone::Lines lines;
     std::string chunk;
     while (chunk.size() < 4095) chunk += "€";
     for (int count = 0; count < 1001; ++count) {
@@ -91,7 +92,7 @@ using LimitDialogs = DriveFixture;
 TEST_F(LimitDialogs, ComeAgainForANewProcessAndCanOpenTheApplication) {
     computer.dialogs.confirms = true;
     for (int process = 0; process < 2; ++process) {
-        const auto watch = limits::watch(drive, 0);
+        const auto watch = drive::watch_for_limits(drive, 0);
         watch("x ERROR : First.als: Failed: 507 Insufficient Storage");
         watch("x ERROR : Second.als: Failed: 507 Insufficient Storage");
     }

@@ -33,14 +33,14 @@ protected:
     std::atomic<Situation> now = Listing;
     std::atomic<int> refused_with = 0;
 
-    sidecar::Rc mount() {
-        const auto program = must(sidecar::rclone_path(app));
+    drive::rclone::Rc mount() {
+        const auto program = must(drive::rclone::rclone_path(app));
         must(files::create_folders(location));
-        auto rc = must(sidecar::Rc::make());
-        const auto plan =
-            rclone::mount_plan({service.origin(), "ann@example.com", must(sidecar::obscure(app, program, "dev_ann")),
-                                location, cache::account_cache_dir(cache::vfs_root(app), "ann@example.com"), rc});
-        program_ = must(sidecar::spawn_mount(app, program, plan, [&](std::string_view line) { take(line); }));
+        auto rc = must(drive::rclone::Rc::make());
+        const auto plan = drive::rclone::mount_plan(
+            {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
+             drive::account_cache_dir(drive::vfs_root(app), "ann@example.com"), rc});
+        program_ = must(drive::rclone::spawn_mount(app, program, plan, [&](std::string_view line) { take(line); }));
         if (!eventually([&] { return is_mounted(location); })) abandon(program_.tail->text());
         return rc;
     }
@@ -60,7 +60,7 @@ protected:
         });
     }
 
-    sidecar::MountChild program_;
+    drive::rclone::MountChild program_;
 
 private:
     /// Without the time in front, and with the place of the drive in general terms.

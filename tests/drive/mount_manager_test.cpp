@@ -14,14 +14,14 @@ using testing::SizeIs;
 class Manager : public RunningDrive {
 protected:
     std::future<void> begin_stop() {
-        return computer.in_background([&] { drive.stop({MountState::Unmounted}); });
+        return computer.in_background([&] { drive.stop({drive::MountState::Unmounted}); });
     }
 };
 
 TEST_F(Manager, AStopAsksTheProgramToQuitAndReturnsOnceItHas) {
     auto stopped = begin_stop();
     clock.await_sleeper(250ms);
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     const auto request = remote_control.requests("POST /core/quit").at(0);
     EXPECT_EQ(request.body, "{}");
     EXPECT_EQ(request.header("authorization"), "Basic dmVuZGFyaWxvOnNlY3JldA==");
@@ -36,7 +36,7 @@ TEST_F(Manager, AStopAsksTheProgramToQuitAndReturnsOnceItHas) {
 TEST_F(Manager, EveryStopClearsTheStorageLimitNotice) {
     shell.set_limit_notice("Storage full: Song.als was not uploaded");
     run.process.child->end();
-    EXPECT_TRUE(drive.stop_if_current(generation, {MountState::SignedOut}));
+    EXPECT_TRUE(drive.stop_if_current(generation, {drive::MountState::SignedOut}));
     EXPECT_EQ(shell.limit_notice.copy(), std::nullopt);
 }
 
@@ -48,7 +48,7 @@ TEST_F(Manager, AProgramThatIsBeingStoppedLeavesNoStorageLimitNotice) {
                                     {"-c",
                                      "trap 'echo \"x ERROR : Take.als: Failed: 507\" >&2; exit' TERM; "
                                      "echo started >&2; while :; do sleep 0.01; done"},
-                                    limits::watch(drive, generation));
+                                    drive::watch_for_limits(drive, generation));
     ASSERT_TRUE(eventually([&] { return contains(refusing.process.tail->text(), "started"); }));
 
     auto stopped = begin_stop();
@@ -87,15 +87,15 @@ TEST_F(Manager, TheThreadsOfAnEarlierStartOrProcessChangeNothing) {
     const int changes = shell.state_changes;
     drive.set_note(run.id, "stale");
     drive.set_note(second.id, std::nullopt);
-    EXPECT_EQ(drive.state(), MountState{MountState::Mounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Mounted});
     EXPECT_EQ(shell.state_changes, changes);
 
     second.process.child->end();
-    drive.stop({MountState::SignedOut});
-    EXPECT_FALSE(drive.set_state(generation, {MountState::Mounted}));
-    EXPECT_FALSE(drive.stop_if_current(generation, {MountState::Unmounted}));
+    drive.stop({drive::MountState::SignedOut});
+    EXPECT_FALSE(drive.set_state(generation, {drive::MountState::Mounted}));
+    EXPECT_FALSE(drive.stop_if_current(generation, {drive::MountState::Unmounted}));
     EXPECT_FALSE(must(drive.begin_run(generation, [] { return fail("a stale start must not run a program"); })));
-    EXPECT_EQ(drive.state(), MountState{MountState::SignedOut});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::SignedOut});
     EXPECT_EQ(shell.state_changes, changes + 1);
 }
 
@@ -104,21 +104,21 @@ TEST_F(Manager, NothingStartsOnceTheApplicationQuits) {
     drive.quit();
     drive.start(location);
 
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_EQ(drive.active_location(), std::nullopt);
 }
 
 TEST_F(Manager, WaitingForItToSettleEndsAtANoteOrAtTheLimit) {
     const auto wait = [&] { return computer.in_background([&] { return drive.wait_settled(45s); }); };
-    drive.set_state(generation, {MountState::Connecting});
+    drive.set_state(generation, {drive::MountState::Connecting});
 
     auto in_vain = wait();
     clock.elapse(45s);
-    EXPECT_EQ(in_vain.get(), MountState{MountState::Connecting});
+    EXPECT_EQ(in_vain.get(), drive::MountState{drive::MountState::Connecting});
 
     auto until_noted = wait();
     clock.await_sleeper(45s);
-    drive.set_state(generation, {MountState::Connecting, "Slow."});
+    drive.set_state(generation, {drive::MountState::Connecting, "Slow."});
     EXPECT_EQ(until_noted.get().note, "Slow.");
 }
 

@@ -14,7 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const MountState mounted{MountState::Mounted};
+const drive::MountState mounted{drive::MountState::Mounted};
 
 /// The real rclone over FUSE, against real WebDAV.
 class RealMount : public DriveFixture {
@@ -32,7 +32,7 @@ protected:
     Path on_server = computer.home / "server";
     standin::Drive server{service, on_server};
 
-    bool reaches(const MountState& state) {
+    bool reaches(const drive::MountState& state) {
         return eventually([&] { return drive.state() == state; });
     }
 
@@ -43,13 +43,13 @@ protected:
     }
 
     /// As an application that crashed leaves it: a mounted drive that no manager knows, and its pid file.
-    sidecar::MountChild leftover_program() {
-        const auto program = must(sidecar::rclone_path(app));
+    drive::rclone::MountChild leftover_program() {
+        const auto program = must(drive::rclone::rclone_path(app));
         must(files::create_folders(location));
-        const auto plan = rclone::mount_plan(
-            {service.origin(), "ann@example.com", must(sidecar::obscure(app, program, "dev_ann")), location,
-             cache::account_cache_dir(cache::vfs_root(app), "ann@example.com"), must(sidecar::Rc::make())});
-        auto leftover = must(sidecar::spawn_mount(app, program, plan, [](std::string_view) {}));
+        const auto plan = drive::rclone::mount_plan(
+            {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
+             drive::account_cache_dir(drive::vfs_root(app), "ann@example.com"), must(drive::rclone::Rc::make())});
+        auto leftover = must(drive::rclone::spawn_mount(app, program, plan, [](std::string_view) {}));
         put_file(pid_file, std::to_string(leftover.child->pid()));
         if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
         return leftover;
@@ -61,7 +61,7 @@ protected:
         std::string take(1 << 20, '\0');
         for (std::size_t at = 0; at < take.size(); ++at) take[at] = static_cast<char>(at * 7 % 251);
         must(files::write(location / name, take));
-        const auto account_folder = cache::account_cache_dir(cache::vfs_root(app), "ann@example.com");
+        const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
         EXPECT_TRUE(eventually([&] {
             return std::ranges::any_of(files_below(account_folder), [&](const std::string& item) {
                 return item.starts_with("vfsMeta/") && item.ends_with("/" + name) &&
@@ -97,7 +97,7 @@ TEST_F(RealMount, FilesTravelBothWaysAndTheFeedBeatsTheDirectoryCache) {
 
     must(files::write(location / "Song.als", "mine"));
     EXPECT_TRUE(eventually([&] { return content_of(on_server / "Song.als") == "mine"; }));
-    EXPECT_TRUE(files::is_folder(cache::account_cache_dir(cache::vfs_root(app), "ann@example.com")));
+    EXPECT_TRUE(files::is_folder(drive::account_cache_dir(drive::vfs_root(app), "ann@example.com")));
 }
 
 TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
@@ -106,7 +106,7 @@ TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
 
     const auto killed_at = computer.clock.now();
     ::kill(first, SIGKILL);
-    ASSERT_TRUE(reaches({MountState::Connecting}));
+    ASSERT_TRUE(reaches({drive::MountState::Connecting}));
     ASSERT_TRUE(reaches(mounted));
     EXPECT_GE(computer.clock.now() - killed_at, 2s);
     EXPECT_THAT(programs_mounting(location), ElementsAre(testing::Ne(first)));
@@ -121,7 +121,7 @@ TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
 TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedEvenWhenItDiedWritingItsRecordOfTheFile) {
     const auto take = save_and_kill(mount_drive(), "Take.wav");
     // The program writes the record in place: a death in the middle of that leaves it cut short.
-    const auto account_folder = cache::account_cache_dir(cache::vfs_root(app), "ann@example.com");
+    const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
     for (const auto& item : files_below(account_folder)) {
         if (item.starts_with("vfsMeta/")) must(files::write(account_folder / item, R"({"ModTime": ")"));
     }
@@ -144,10 +144,10 @@ TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndFor
     must(files::write(location / "Take.als", "take"));
     ASSERT_TRUE(eventually([&] { return shell.limit_notice.copy().has_value(); }));
 
-    drive.stop({MountState::Unmounted});
-    const auto root = cache::vfs_root(app);
-    cache::remove_account_cache(app.threads, root, "ann@example.com");
-    const auto kept = files_below(cache::account_cache_dir(root, "ann@example.com"));
+    drive.stop({drive::MountState::Unmounted});
+    const auto root = drive::vfs_root(app);
+    drive::remove_account_cache(app.threads, root, "ann@example.com");
+    const auto kept = files_below(drive::account_cache_dir(root, "ann@example.com"));
     EXPECT_THAT(kept, testing::Each(testing::EndsWith("/Take.als")));
     EXPECT_THAT(kept, testing::SizeIs(2));
     server.set_storage_full(false);
@@ -156,13 +156,13 @@ TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndFor
     computer.sign_in("bob@example.com", "dev_bob");
     mount_drive();
     EXPECT_FALSE(files::exists(location / "Take.als"));
-    drive.stop({MountState::Unmounted});
+    drive.stop({drive::MountState::Unmounted});
 
     computer.sign_in("ann@example.com", "dev_ann");
     mount_drive();
     EXPECT_TRUE(reaches_the_server("Take.als", "take"));
     for (const auto& put : service.requests("PUT */Take.als")) {
-        EXPECT_EQ(put.header("authorization"), sidecar::basic_auth("ann@example.com", "dev_ann"));
+        EXPECT_EQ(put.header("authorization"), basic_auth("ann@example.com", "dev_ann"));
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(RealMount, ARejectedTokenIsReportedAndNeverCountsAsMounted) {
 
     ASSERT_TRUE(eventually([&] { return shell.was_rejected(); }));
     EXPECT_EQ(shell.rejection.copy()->token, "dev_ann");
-    EXPECT_EQ(drive.state().kind, MountState::Connecting);
+    EXPECT_EQ(drive.state().kind, drive::MountState::Connecting);
     EXPECT_THAT(service.requests("GET /drive/dav/changes/me"), IsEmpty());
 }
 
 TEST_F(RealMount, AServerThatIsDownIsWaitedFor) {
     service.stop();
     drive.start(location);
-    ASSERT_TRUE(reaches({MountState::Connecting, "Cannot reach Vendarilo. Retrying."}));
+    ASSERT_TRUE(reaches({drive::MountState::Connecting, "Cannot reach Vendarilo. Retrying."}));
 
     service.start();
     EXPECT_TRUE(reaches(mounted));
@@ -208,14 +208,14 @@ TEST_F(RealMount, AServerThatIsDownIsWaitedFor) {
 TEST_F(RealMount, ABlockedDriveSaysSo) {
     server.set_blocked(true);
     drive.start(location);
-    EXPECT_TRUE(reaches({MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
+    EXPECT_TRUE(reaches({drive::MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
 }
 
 TEST_F(RealMount, ARefusalIsKnownByItsStatusWhenTheServerGivesNoReasonPhrase) {
     server.set_wording({.reason_phrase = false, .body = standin::Drive::Wording::Body::Xml});
     server.set_refusing(403);
     drive.start(location);
-    ASSERT_TRUE(reaches({MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
+    ASSERT_TRUE(reaches({drive::MountState::Connecting, "Vendarilo's server blocked the drive. Try again later."}));
 
     server.set_refusing(401);
     EXPECT_TRUE(eventually([&] { return shell.was_rejected(); }));
@@ -238,7 +238,7 @@ TEST_F(RealMount, RefusedUploadsGiveTheNoticeAndOneDialogOfEachKind) {
     server.set_storage_full(false);
     ASSERT_TRUE(refused_with("Take.wav", "Too large to upload: Take.wav"));
 
-    drive.stop({MountState::Unmounted});
+    drive.stop({drive::MountState::Unmounted});
     EXPECT_EQ(shell.limit_notice.copy(), std::nullopt);
     computer.stop();
     EXPECT_THAT(
@@ -257,7 +257,7 @@ TEST_F(RealMount, RacingStartsAndStopsNeverRunTwoPrograms) {
         racers.push_back(app.threads.spawn("a racer", [&, racer] {
             drive.start(location);
             drive.wait_settled(racer * 400ms);
-            racer == 1 ? drive.stop({MountState::Unmounted}) : void(drive.restart_active());
+            racer == 1 ? drive.stop({drive::MountState::Unmounted}) : void(drive.restart_active());
         }));
     }
 

@@ -12,21 +12,21 @@ protected:
 
     RunningDrive() {
         remote_control.route("POST", "/*", [](const standin::Request&) { return standin::Response(); });
-        drive.set_state(generation, {MountState::Mounted});
+        drive.set_state(generation, {drive::MountState::Mounted});
     }
 
-    mount::Running begin_run(
+    drive::Running begin_run(
         const Path& program = "/bin/sleep", std::vector<std::string> args = {"300"},
-        sidecar::LineHandler on_line = [](std::string_view) {}) {
-        return must(must(drive.begin_run(generation, [&]() -> Result<mount::Running> {
-            auto process = TRY(sidecar::spawn_mount(app, program, {.args = std::move(args)}, std::move(on_line)));
-            return mount::Running{{remote_control.port(), "secret"}, process, mount::MountPoint(location.native())};
+        drive::rclone::LineHandler on_line = [](std::string_view) {}) {
+        return must(must(drive.begin_run(generation, [&]() -> Result<drive::Running> {
+            auto process = TRY(drive::rclone::spawn_mount(app, program, {.args = std::move(args)}, std::move(on_line)));
+            return drive::Running{{remote_control.port(), "secret"}, process, drive::MountPoint(location.native())};
         })));
     }
 
     ManualClock& clock = computer.clock;
     standin::HttpServer remote_control;
-    mount::Running run = begin_run();
+    drive::Running run = begin_run();
 };
 
 }  // namespace vendarilo::test

@@ -12,8 +12,8 @@ using testing::MatchesRegex;
 using testing::SizeIs;
 
 constexpr auto tick = 250ms;
-const MountState mounted{MountState::Mounted};
-const MountState unreachable{MountState::Connecting, "Cannot reach Vendarilo. Retrying."};
+const drive::MountState mounted{drive::MountState::Mounted};
+const drive::MountState unreachable{drive::MountState::Connecting, "Cannot reach Vendarilo. Retrying."};
 
 class Supervision : public DriveFixture {
 protected:
@@ -24,7 +24,7 @@ protected:
     std::string failure_at(const std::string& folder) {
         drive.start(folder);
         const auto state = drive.wait_settled(1h);
-        EXPECT_EQ(state.kind, MountState::Failed);
+        EXPECT_EQ(state.kind, drive::MountState::Failed);
         return state.note.value_or("");
     }
 };
@@ -40,7 +40,7 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
     EXPECT_THAT(
         program.arguments(),
         ElementsAre("nfsmount", "vendarilo:", location.native(), "--vfs-cache-mode", "full", "--vfs-cache-max-size",
-                    "5G", "--cache-dir", cache::account_cache_dir(cache::vfs_root(app), "ann@example.com").native(),
+                    "5G", "--cache-dir", drive::account_cache_dir(drive::vfs_root(app), "ann@example.com").native(),
                     "--dir-cache-time", "60s", "--vfs-write-back", "1s", "--volname", "Vendarilo", "--rc", "--rc-addr",
                     MatchesRegex(R"(127\.0\.0\.1:[0-9]+)"), "--config", "/dev/stdin"));
     EXPECT_THAT(program.remote(), ElementsAre("[vendarilo]", "type = webdav", "pass = DEV_ANN"));
@@ -76,17 +76,17 @@ TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
         clock.await_sleeper(tick);
         program.crash();
         clock.advance(mounted_for);
-        ASSERT_TRUE(eventually([&] { return drive.state() == MountState{MountState::Connecting}; }));
+        ASSERT_TRUE(eventually([&] { return drive.state() == drive::MountState{drive::MountState::Connecting}; }));
     };
     crash_after(100s);
     clock.elapse(60s);
     crash_after(121s);
     clock.await_sleeper(2s);
 
-    drive.stop({MountState::Unmounted});
+    drive.stop({drive::MountState::Unmounted});
     EXPECT_TRUE(eventually([&] { return !clock.has_sleeper(2s); }));
     computer.stop();
-    EXPECT_EQ(drive.state(), MountState{MountState::Unmounted});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Unmounted});
     EXPECT_THAT(program.processes(), SizeIs(9));
     EXPECT_THAT(computer.tool_calls("defaults"),
                 ElementsAre("write\tcom.apple.desktopservices\tDSDontWriteNetworkStores\t-bool\ttrue"));
@@ -100,11 +100,11 @@ TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
     clock.await_sleeper(tick);
     clock.advance(30s);
     clock.await_sleeper(tick);
-    EXPECT_EQ(drive.state(), MountState{MountState::Connecting});
+    EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Connecting});
 
     ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return !files::exists(pid_file); }));
-    EXPECT_EQ(drive.state(),
-              (MountState{MountState::Failed, "The drive did not start. Try again, or restart Vendarilo."}));
+    EXPECT_EQ(drive.state(), (drive::MountState{drive::MountState::Failed,
+                                                "The drive did not start. Try again, or restart Vendarilo."}));
     EXPECT_TRUE(has_exited(pid));
 }
 
@@ -127,11 +127,11 @@ TEST_F(Supervision, AMountThatCannotBeListedIsKeptAndAskedLessAndLessOften) {
 
 TEST_F(Supervision, TheUsersOwnVolumeIsNeitherTakenForTheDriveNorUnmounted) {
     std::filesystem::create_symlink("/dev", location);
-    const mount::MountPoint point(location.native() + "/");
+    const drive::MountPoint point(location.native() + "/");
 
     EXPECT_FALSE(point.is_mounted());
     point.clear(app);
-    mount::clear_dead_mount(app, location.native());
+    drive::clear_dead_mount(app, location.native());
     EXPECT_THAT(computer.tool_calls("umount"), IsEmpty());
 }
 
@@ -145,8 +145,9 @@ TEST_F(Supervision, SomeExitsEndIt) {
     };
 
     after_exit("log 'http error 401'; log 'cannot find WinFsp'");
-    EXPECT_EQ(drive.wait_settled(1h),
-              (MountState{MountState::Failed, "The drive needs WinFsp. Run the Vendarilo installer again."}));
+    EXPECT_EQ(
+        drive.wait_settled(1h),
+        (drive::MountState{drive::MountState::Failed, "The drive needs WinFsp. Run the Vendarilo installer again."}));
     EXPECT_FALSE(shell.was_rejected());
 
     after_exit("seq 100000 >&2; log '401 Unauthorized'");

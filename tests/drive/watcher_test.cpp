@@ -18,7 +18,7 @@ protected:
     Watcher() {
         app.config.drive_origin = feed.origin() + "/";
         feed.inject(Fault::status(200, "cursor a+/=\nBefore the mount\n"));
-        watcher::spawn(drive, {generation, run.id, {"ann@example.com", "dev_ann"}, run.rc});
+        drive::spawn_watcher(drive, {generation, run.id, {"ann@example.com", "dev_ann"}, run.rc});
         clock.await_sleeper(pause);
     }
 
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Watcher, HasTheProgramForgetWhatChangedSinceTheFirstPoll) {
     EXPECT_EQ(last_target(), "/drive/dav/changes/me?since=");
-    EXPECT_EQ(feed.requests().back().header("authorization"), sidecar::basic_auth("ann@example.com", "dev_ann"));
+    EXPECT_EQ(feed.requests().back().header("authorization"), basic_auth("ann@example.com", "dev_ann"));
 
     poll(Fault::status(200, "cursor 2\r\nSongs/a=b\r\n\r\n Inbox \nreset.als"));
     EXPECT_EQ(last_target(), "/drive/dav/changes/me?since=a%2B%2F%3D");

@@ -24,11 +24,11 @@ protected:
 
     ScriptedProgram program{*this};
     Path location = home / "Vendarilo";
-    Path cached = cache::account_cache_dir(cache::vfs_root(app), "ann@example.com") / "file";
+    Path cached = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com") / "file";
 
     void mount_drive() {
         shell.drive.start(location);
-        ASSERT_EQ(program.settle(shell.drive).kind, MountState::Mounted);
+        ASSERT_EQ(program.settle(shell.drive).kind, drive::MountState::Mounted);
     }
 
     /// Calls a command that waits for the drive.

@@ -27,18 +27,18 @@ TEST_F(TrayMenu, OffersToSignInOnANewComputer) {
 
 TEST_F(TrayMenu, FollowsTheDrive) {
     struct Case {
-        MountState state;
+        drive::MountState state;
         std::string status;
         std::string folder;
         std::string toggle;
     };
-    const std::vector<Case> cases{{{MountState::Unmounted}, "(Not mounted)", "(Open Inbox)", "Mount"},
-                                  {{MountState::Connecting}, "(Connecting…)", "(Open Inbox)", "Dismount"},
-                                  {{MountState::Connecting, "Slow."}, "(Slow.)", "(Open Inbox)", "Dismount"},
-                                  {{MountState::Mounted}, "(Mounted)", "Open Inbox", "Dismount"},
-                                  {{MountState::Mounted, "Far."}, "(Far.)", "Open Inbox", "Dismount"},
-                                  {{MountState::Failed, "Broken."}, "(Broken.)", "(Open Inbox)", "Mount"},
-                                  {{MountState::SignedOut}, "(Signed out)", "(Open Inbox)", "Mount"}};
+    const std::vector<Case> cases{{{drive::MountState::Unmounted}, "(Not mounted)", "(Open Inbox)", "Mount"},
+                                  {{drive::MountState::Connecting}, "(Connecting…)", "(Open Inbox)", "Dismount"},
+                                  {{drive::MountState::Connecting, "Slow."}, "(Slow.)", "(Open Inbox)", "Dismount"},
+                                  {{drive::MountState::Mounted}, "(Mounted)", "Open Inbox", "Dismount"},
+                                  {{drive::MountState::Mounted, "Far."}, "(Far.)", "Open Inbox", "Dismount"},
+                                  {{drive::MountState::Failed, "Broken."}, "(Broken.)", "(Open Inbox)", "Mount"},
+                                  {{drive::MountState::SignedOut}, "(Signed out)", "(Open Inbox)", "Mount"}};
     sign_in();
     keychain.locked = true;
     for (const auto& [state, status, folder, toggle] : cases) {
@@ -64,7 +64,7 @@ TEST_F(TrayMenu, ShowsEachNoticeWhileItStandsAndRedrawsOnlyForAChange) {
         EXPECT_EQ(next_page(), "/app");
     }
 
-    shell.drive.stop({MountState::Unmounted});
+    shell.drive.stop({drive::MountState::Unmounted});
     EXPECT_THAT(menu().at(1), "New version");
     shell.tray.set_collab_notice(std::nullopt);
     EXPECT_THAT(menu(), Contains("(Shared projects are up to date)"));

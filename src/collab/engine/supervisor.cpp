@@ -29,8 +29,8 @@ Result<Path> find_program(const App& app) {
     std::vector<Path> places{folder / "engine" / program_name};
     if (has_parent) places.push_back(parent / "Resources" / "engine" / program_name);
     if (has_parent) places.push_back(parent / "engine" / program_name);
-    places.push_back(sidecar::sidecar_path_named(folder, program_name, true));
-    if (has_parent) places.push_back(sidecar::sidecar_path_named(parent, program_name, true));
+    places.push_back(sidecar_path_named(folder, program_name, true));
+    if (has_parent) places.push_back(sidecar_path_named(parent, program_name, true));
 
     const auto found = std::ranges::find_if(places, files::is_file);
     return found == places.end() ? places.front() : *found;

@@ -7,7 +7,7 @@ namespace vendarilo::collab {
 Result<Api> Api::from_sign_in(App& app) {
     const auto sign_in = TRY(stored_sign_in(app));
     if (!sign_in) return fail("Sign in first.");
-    return Api(app, sidecar::basic_auth(sign_in->email, sign_in->token));
+    return Api(app, basic_auth(sign_in->email, sign_in->token));
 }
 
 Api::Api(App& app, std::string auth)

@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 namespace {
 
 bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -55,4 +55,4 @@ void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line)
     }
 }
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

@@ -10,7 +10,7 @@
 
 // The drive program's log, in constant memory however long it runs. Bytes are joined before they are decoded, since
 // a read may end in the middle of a character.
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 
 /// Cuts bytes that come in pieces into lines of text.
 class Lines {
@@ -50,4 +50,4 @@ using LineHandler = std::function<void(std::string_view line)>;
 /// Reads the pipe to its end and closes the tail.
 void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line);
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

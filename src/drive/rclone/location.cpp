@@ -4,7 +4,7 @@
 
 #include "base/files.hpp"
 
-namespace vendarilo::rclone {
+namespace vendarilo::drive::rclone {
 namespace {
 
 Result<void, LocationError> validate_folder(const std::string& folder, const LocationProbe& probe) {
@@ -61,4 +61,4 @@ Result<void, LocationError> validate_location(std::string_view location) {
     return validate_location(LocationForm::Folder, location, SystemProbe());
 }
 
-}  // namespace vendarilo::rclone
+}  // namespace vendarilo::drive::rclone

@@ -7,7 +7,7 @@
 #include "base/result.hpp"
 
 // Where a drive may be put.
-namespace vendarilo::rclone {
+namespace vendarilo::drive::rclone {
 
 /// A Mac mounts drives at folders.
 enum class LocationForm { Folder, DriveLetter };
@@ -49,4 +49,4 @@ Result<void, LocationError> validate_location(LocationForm form, std::string_vie
 /// The same for a folder on this computer.
 Result<void, LocationError> validate_location(std::string_view location);
 
-}  // namespace vendarilo::rclone
+}  // namespace vendarilo::drive::rclone

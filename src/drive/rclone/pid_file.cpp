@@ -6,7 +6,7 @@
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 namespace {
 
 /// How often to look whether the program has ended since it was told to, and how long to give it at most. It unmounts
@@ -54,4 +54,4 @@ bool end_leftover(App& app, std::optional<pid_t> own) {
     return true;
 }
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

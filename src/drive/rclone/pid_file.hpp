@@ -8,7 +8,7 @@
 
 // The drive program outlives an application that crashes. A file with its process id lets the next start find it.
 // All of this is best effort.
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 
 void write_pid_file(const App& app, pid_t pid);
 void remove_pid_file(const App& app);
@@ -18,4 +18,4 @@ void remove_pid_file(const App& app);
 /// program that this run has started.
 bool end_leftover(App& app, std::optional<pid_t> own);
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "drive/rclone/refusal.hpp"
 
-namespace vendarilo::rclone {
+namespace vendarilo::drive::rclone {
 namespace {
 
 constexpr std::string_view remote_name = "vendarilo";
@@ -59,7 +59,7 @@ MountPlan mount_plan(const MountRequest& request) {
         {"RCLONE_WEBDAV_VENDOR", "nextcloud"},
         {"RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE", "4Mi"},
         {"RCLONE_WEBDAV_USER", request.user},
-        {"RCLONE_RC_USER", sidecar::Rc::user},
+        {"RCLONE_RC_USER", Rc::user},
         {"RCLONE_RC_PASS", request.rc.password}};
     plan.remote = fmt::format("[{}]\ntype = webdav\npass = {}\n", remote_name, request.obscured_token);
     return plan;
@@ -88,4 +88,4 @@ bool mentions_winfsp_missing(std::string_view output) {
     return contains(text, "winfsp") && contains_any(text, {"cannot find", "not found", "not installed"});
 }
 
-}  // namespace vendarilo::rclone
+}  // namespace vendarilo::drive::rclone

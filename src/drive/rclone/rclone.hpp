@@ -9,7 +9,7 @@
 #include "drive/rclone/remote_control.hpp"
 
 // What the drive program is told, and what its log means.
-namespace vendarilo::rclone {
+namespace vendarilo::drive::rclone {
 
 struct MountRequest {
     std::string drive_origin;
@@ -17,7 +17,7 @@ struct MountRequest {
     std::string obscured_token;
     std::string location;
     Path cache_dir;
-    sidecar::Rc rc;
+    Rc rc;
     LocationForm form = LocationForm::Folder;
 };
 
@@ -43,4 +43,4 @@ ExitKind classify_exit(std::string_view output);
 bool mentions_blocked(std::string_view output);
 bool mentions_winfsp_missing(std::string_view output);
 
-}  // namespace vendarilo::rclone
+}  // namespace vendarilo::drive::rclone

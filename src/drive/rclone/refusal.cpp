@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 
-namespace vendarilo::rclone {
+namespace vendarilo::drive::rclone {
 namespace {
 
 constexpr std::string_view separator = ": ";
@@ -40,4 +40,4 @@ std::optional<std::string> server_sentence(const Refusal& refusal, std::string_v
     return std::string(trim(sentence));
 }
 
-}  // namespace vendarilo::rclone
+}  // namespace vendarilo::drive::rclone

@@ -5,7 +5,7 @@
 #include "base/http.hpp"
 #include "base/socket.hpp"
 
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 namespace {
 
 /// 48 characters of URL-safe Base64.
@@ -34,4 +34,4 @@ Result<> Rc::call(Clock& clock, std::string_view path, const Json& body) const {
     return {};
 }
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

@@ -7,7 +7,7 @@
 #include "base/clock.hpp"
 #include "base/json.hpp"
 
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 
 /// The remote control of one drive program, on the loopback address. Its password is never stored.
 struct Rc {
@@ -23,4 +23,4 @@ struct Rc {
     Result<> call(Clock& clock, std::string_view path, const Json& body) const;
 };
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

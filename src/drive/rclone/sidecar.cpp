@@ -8,7 +8,7 @@
 #include "host/folders.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 namespace {
 
 /// Each of the program's options can be set by a variable, and the user's own must not reach this copy.
@@ -64,7 +64,7 @@ Result<std::string> obscure(App& app, const Path& program, std::string_view toke
     return obscured;
 }
 
-Result<MountChild> spawn_mount(App& app, const Path& program, const rclone::MountPlan& plan, LineHandler on_line) {
+Result<MountChild> spawn_mount(App& app, const Path& program, const MountPlan& plan, LineHandler on_line) {
     auto description = command(app, program, plan.args);
     description.environment.insert(plan.env.begin(), plan.env.end());
     description.input_file = TRY(remote_file(app, plan.remote));
@@ -78,4 +78,4 @@ Result<MountChild> spawn_mount(App& app, const Path& program, const rclone::Moun
     return started;
 }
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

@@ -8,7 +8,7 @@
 #include "host/app.hpp"
 
 // Running the drive program, which lies beside the application's executable.
-namespace vendarilo::sidecar {
+namespace vendarilo::drive::rclone {
 
 Result<Path> rclone_path(const App& app);
 
@@ -21,6 +21,6 @@ struct MountChild {
 };
 
 /// Starts a mount, and a thread that reads its log for as long as it runs.
-Result<MountChild> spawn_mount(App& app, const Path& program, const rclone::MountPlan& plan, LineHandler on_line);
+Result<MountChild> spawn_mount(App& app, const Path& program, const MountPlan& plan, LineHandler on_line);
 
-}  // namespace vendarilo::sidecar
+}  // namespace vendarilo::drive::rclone

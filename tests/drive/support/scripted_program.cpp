@@ -73,7 +73,7 @@ void ScriptedProgram::let_time_pass_until(const std::function<bool()>& holds, st
     if (!eventually(holds_or_tick, where)) abandon("the drive did not get there", where);
 }
 
-MountState ScriptedProgram::settle(MountManager& drive, std::source_location where) const {
+drive::MountState ScriptedProgram::settle(drive::MountManager& drive, std::source_location where) const {
     let_time_pass_until([&] { return drive.state().is_settled(); }, where);
     return drive.state();
 }

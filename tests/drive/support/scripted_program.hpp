@@ -46,7 +46,8 @@ public:
                              std::source_location where = std::source_location::current()) const;
 
     /// The same until a drive that was started has settled.
-    MountState settle(MountManager& drive, std::source_location where = std::source_location::current()) const;
+    drive::MountState settle(drive::MountManager& drive,
+                             std::source_location where = std::source_location::current()) const;
 
 private:
     bool is_idle(pid_t pid) const;
