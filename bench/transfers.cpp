@@ -5,7 +5,7 @@
 #include "base/files.hpp"
 #include "base/line_reader.hpp"
 #include "bench/figure.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "tests/support/build_folders.hpp"
 
 namespace vendarilo::bench {

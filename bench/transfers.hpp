@@ -6,8 +6,8 @@
 
 #include "base/child.hpp"
 #include "bench/figure.hpp"
-#include "collab/service/download.hpp"
-#include "collab/service/upload.hpp"
+#include "collab/transfer/download.hpp"
+#include "collab/transfer/upload.hpp"
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::bench {

@@ -1,7 +1,7 @@
 // hash_file PATH: prints the file's SHA-256 as the application computes it. The figure runs it as a process of its
 // own, as it runs the other side, so that nothing the figure allocated beforehand changes how it performs.
 
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 int main(int count, char** words) {
     if (count != 2) return 2;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/files.hpp"
-#include "collab/service/local_files.hpp"
-#include "collab/service/upload.hpp"
+#include "collab/transfer/local_files.hpp"
+#include "collab/transfer/upload.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::drafts {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "collab/engine/answers.hpp"
-#include "collab/service/upload.hpp"
+#include "collab/transfer/upload.hpp"
 
 // What every flow that posts a version shares: first `uploads_and_send`, then `post_version`.
 namespace vendarilo::collab {

@@ -6,7 +6,7 @@
 
 #include "base/json.hpp"
 #include "base/path.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 // What is remembered about the set file. Each note holds only while the file is unchanged, and a note that cannot be
 // written costs nothing but time or detail.

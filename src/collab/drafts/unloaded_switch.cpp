@@ -7,7 +7,7 @@
 #include "base/json_file.hpp"
 #include "base/log.hpp"
 #include "collab/drafts/queue.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/util.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/state/collab.hpp"
 #include "collab/store/state.hpp"
 

@@ -6,8 +6,8 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
-#include "collab/service/download.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/download.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/store/events.hpp"
 #include "collab/store/folder.hpp"
 

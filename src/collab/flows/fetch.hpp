@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collab/service/hash_cache.hpp"
+#include "collab/transfer/hash_cache.hpp"
 #include "collab/service/records.hpp"
 #include "host/app.hpp"
 

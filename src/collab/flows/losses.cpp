@@ -6,7 +6,7 @@
 #include "base/atomic_file.hpp"
 #include "base/log.hpp"
 #include "collab/flows/merge_folder.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
 

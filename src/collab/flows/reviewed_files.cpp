@@ -4,7 +4,7 @@
 
 #include "base/json_file.hpp"
 #include "collab/flows/fetch.hpp"
-#include "collab/service/upload.hpp"
+#include "collab/transfer/upload.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {

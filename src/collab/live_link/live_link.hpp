@@ -12,7 +12,7 @@
 #include "collab/live_link/events.hpp"
 #include "collab/live_link/keep_alive.hpp"
 #include "collab/live_link/snapshot.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab {

@@ -4,7 +4,7 @@
 #include "collab/flows/requests.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/fingerprints.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/state/live_work.hpp"
 
 namespace vendarilo::collab::live_session {

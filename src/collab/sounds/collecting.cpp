@@ -3,7 +3,7 @@
 #include <map>
 
 #include "base/atomic_file.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/sounds/sound_files.hpp"
 
 namespace vendarilo::collab::sounds {

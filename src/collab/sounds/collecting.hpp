@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collab/service/upload.hpp"
+#include "collab/transfer/upload.hpp"
 #include "collab/sounds/context.hpp"
 
 namespace vendarilo::collab::sounds {

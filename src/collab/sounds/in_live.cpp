@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/sounds/requests.hpp"
 #include "collab/state/key_press.hpp"
 

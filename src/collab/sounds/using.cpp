@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "collab/service/download.hpp"
-#include "collab/service/upload.hpp"
+#include "collab/transfer/download.hpp"
+#include "collab/transfer/upload.hpp"
 #include "collab/sounds/context.hpp"
 #include "collab/sounds/requests.hpp"
 #include "collab/sounds/sound_files.hpp"

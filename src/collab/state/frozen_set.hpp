@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/path.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab {
 class Collab;

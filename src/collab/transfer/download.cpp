@@ -1,4 +1,4 @@
-#include "collab/service/download.hpp"
+#include "collab/transfer/download.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -7,8 +7,8 @@
 #include "base/digest.hpp"
 #include "base/monitor.hpp"
 #include "collab/service/api.hpp"
-#include "collab/service/retries.hpp"
-#include "collab/service/side_file.hpp"
+#include "collab/transfer/retries.hpp"
+#include "collab/transfer/side_file.hpp"
 
 namespace vendarilo::collab::transfer {
 namespace {

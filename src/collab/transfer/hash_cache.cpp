@@ -1,8 +1,8 @@
-#include "collab/service/hash_cache.hpp"
+#include "collab/transfer/hash_cache.hpp"
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 #include "collab/store/util.hpp"
 
 namespace vendarilo::collab::transfer {

@@ -1,11 +1,11 @@
-#include "collab/service/upload.hpp"
+#include "collab/transfer/upload.hpp"
 
 #include <algorithm>
 #include <set>
 #include <span>
 
 #include "base/atomic_file.hpp"
-#include "collab/service/retries.hpp"
+#include "collab/transfer/retries.hpp"
 
 namespace vendarilo::collab::transfer {
 namespace {

@@ -1,7 +1,7 @@
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 #include "base/json_file.hpp"
-#include "collab/service/hash_cache.hpp"
+#include "collab/transfer/hash_cache.hpp"
 #include "tests/collab/service/service_fixture.hpp"
 
 namespace vendarilo::test {

@@ -1,4 +1,4 @@
-#include "collab/service/upload.hpp"
+#include "collab/transfer/upload.hpp"
 
 #include "tests/collab/service/service_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "collab/service/local_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 #include "base/aligned_buffer.hpp"
 #include "base/atomic_file.hpp"

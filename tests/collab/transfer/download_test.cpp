@@ -1,4 +1,4 @@
-#include "collab/service/download.hpp"
+#include "collab/transfer/download.hpp"
 
 #include "base/files.hpp"
 #include "tests/collab/service/service_fixture.hpp"

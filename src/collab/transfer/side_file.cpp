@@ -1,4 +1,4 @@
-#include "collab/service/side_file.hpp"
+#include "collab/transfer/side_file.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
