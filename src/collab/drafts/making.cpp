@@ -4,7 +4,7 @@
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/drafts/set_notes.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/util.hpp"
 
@@ -50,7 +50,7 @@ Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const
     if (sounds::frozen_in_file(collab, set)) return false;
     if (parent_fp && known_fp(folder, set) == parent_fp) return false;
 
-    if (progress == Progress::Shown) util::emit_progress(collab.app, held.project_id(), "packing");
+    if (progress == Progress::Shown) events::emit_progress(collab.app, held.project_id(), "packing");
     const auto item = TRY(pack_draft(collab, held, set, parent_fp));
     if (!item) return false;
     TRY(enqueue(held, *item));

@@ -1,7 +1,7 @@
 #include "collab/drafts/new_version.hpp"
 
 #include "base/files.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab {
@@ -33,7 +33,7 @@ std::vector<transfer::Upload> uploads_for(const Path& folder, const Path& packed
 ApiResult<> uploads_and_send(const Api& api, const std::string& project_id, const Path& folder, const Path& packed,
                              const engine::Manifest& manifest) {
     const auto show = [&](std::uint64_t done, std::uint64_t total) {
-        util::emit_progress(api.app(), project_id, "upload", done, total);
+        events::emit_progress(api.app(), project_id, "upload", done, total);
     };
     return transfer::upload_missing(api, project_id, uploads_for(folder, packed, manifest), show);
 }

@@ -4,7 +4,7 @@
 #include "collab/drafts/set_notes.hpp"
 #include "collab/drafts/unloaded_switch.hpp"
 #include "collab/state/live_work.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/registry.hpp"
 #include "collab/store/util.hpp"
@@ -19,7 +19,7 @@ std::optional<LocalCopy> writable_copy_holding(App& app, const Path& set) {
 }
 
 void warn_of_other_set(App& app, const State& state, const Path& set) {
-    util::emit_error(app, state.project_id, "other_set",
+    events::emit_error(app, state.project_id, "other_set",
                      fmt::format("Vendarilo keeps track of {} in this project. Changes saved in {} are not shared.",
                                  state.set_name, path_text(set.filename())));
 }
@@ -40,7 +40,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     const auto held = collab.project_lock(project_id, folder);
     if (!held) return;
     if (const auto settled = settle_switch_locked(collab, *held); !settled) {
-        util::emit_error(collab.app, project_id, "draft_failed",
+        events::emit_error(collab.app, project_id, "draft_failed",
                          fmt::format("Could not keep this save as a draft. {}", settled.error()));
         return;
     }
@@ -49,7 +49,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
 
     const auto queued = make_draft_locked(collab, *held, *state, Progress::Silent);
     if (!queued) {
-        util::emit_error(collab.app, project_id, "draft_failed",
+        events::emit_error(collab.app, project_id, "draft_failed",
                          fmt::format("Could not keep this save as a draft. {}", queued.error()));
     } else if (*queued) {
         collab.worker.kick();

@@ -6,7 +6,7 @@
 
 #include "collab/drafts/queue.hpp"
 #include "collab/drafts/uploading.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/registry.hpp"
 
 namespace vendarilo::collab::drafts {
@@ -60,7 +60,7 @@ private:
 
         back_offs_.erase(entry.project_id);
         if (!flushed && flushed.error().message != stopped_before) {
-            util::emit_error(collab_.app, entry.project_id, "draft_refused", flushed.error().message);
+            events::emit_error(collab_.app, entry.project_id, "draft_refused", flushed.error().message);
         }
     }
 

@@ -10,7 +10,7 @@
 #include "collab/flows/overwritten_merge.hpp"
 #include "collab/flows/place_set.hpp"
 #include "collab/store/carried.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {
@@ -107,7 +107,7 @@ Result<std::string> Installation::fingerprint_of_set() const {
 }
 
 Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
-    util::emit_progress(collab.app, held.project_id(), "saving");
+    events::emit_progress(collab.app, held.project_id(), "saving");
     auto draft = TRY(drafts::pack_draft(collab, held, merged.set(), std::nullopt)).value();
     draft.parent_id = plan.mine_id;
     draft.second_parent_id = plan.head_id;
@@ -141,7 +141,7 @@ Result<Changed> apply(Collab& collab, const HeldProject& held, const Api& api, c
     carried::clear(folder);
     const auto queued = installation.queue_merge_draft(merged, draft);
     merge.remove();
-    util::emit_progress(collab.app, held.project_id(), "opening");
+    events::emit_progress(collab.app, held.project_id(), "opening");
     const auto opened = open_set(collab, held.project_id(), merged.set());
     if (!drafts::flush_locked(held, api)) collab.worker.kick();
 

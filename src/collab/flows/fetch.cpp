@@ -8,7 +8,7 @@
 #include "base/scope_exit.hpp"
 #include "collab/transfer/download.hpp"
 #include "collab/transfer/local_files.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {
@@ -61,7 +61,7 @@ Result<> download_with_progress(App& app, const std::string& project_id, const s
                                 std::uint64_t total) {
     if (total == 0) return {};
     const auto report = [&](const transfer::Progress& progress) {
-        util::emit_download(app, project_id, total - fetches.size() + progress.files_done, total, progress.bytes_done,
+        events::emit_download(app, project_id, total - fetches.size() + progress.files_done, total, progress.bytes_done,
                             progress.bytes_total);
     };
     transfer::Progress start;

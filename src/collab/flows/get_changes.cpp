@@ -13,7 +13,7 @@
 #include "collab/flows/place_set.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/store/carried.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/kept.hpp"
 #include "collab/store/util.hpp"
@@ -124,7 +124,7 @@ Result<MergeAnswer> run_get_changes_merge(Collab& collab, const HeldProject& hel
                                           const std::string& merge_id, const Plan& plan,
                                           const std::optional<Path>& choices) {
     const MergeFolder merge{held.folder(), merge_id};
-    util::emit_progress(collab.app, held.project_id(), "merging");
+    events::emit_progress(collab.app, held.project_id(), "merging");
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.mine_set(), .theirs = merge.head_set()};
     const auto answer = TRY(collab.engine.merge(sides, merge.merged_set(), plan.their_name, choices));
 

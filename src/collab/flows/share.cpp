@@ -9,7 +9,7 @@
 #include "collab/flows/merge_folder.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/store/carried.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {
@@ -86,7 +86,7 @@ Result<std::optional<api::Created>> Share::post(const OwnerData& shared, const s
                                                 const std::string& note) const {
     const auto& project_id = copy.state.project_id;
     auto changes = TRY(collab.engine.diff(base_set_file(copy.folder), shared.set));
-    util::emit_progress(collab.app, project_id, "saving");
+    events::emit_progress(collab.app, project_id, "saving");
 
     // The draft and its files are on the service already; a set with carried data is new to it.
     if (!shared.carried.empty()) {

@@ -2,7 +2,7 @@
 
 #include "base/run_program.hpp"
 #include "collab/live_link/live_link.hpp"
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::collab::live_link {
@@ -38,7 +38,7 @@ Result<> open_in_live(LiveLink& link, const std::optional<std::string>& project_
     }
     app.threads.spawn("waiting for Live to load a set", [&link, project_id, set, hellos_before] {
         if (link.wait_for_load(set, hellos_before)) return;
-        util::emit_error(link.app(), project_id, "open_in_live", not_loaded_sentence(set));
+        events::emit_error(link.app(), project_id, "open_in_live", not_loaded_sentence(set));
     });
     return {};
 }

@@ -2,13 +2,14 @@
 
 #include <set>
 
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::test {
 namespace {
 
 using namespace collab::util;
+using namespace collab::events;
 using testing::ElementsAre;
 
 constexpr WallTime end_of_january{1738367999042ms};

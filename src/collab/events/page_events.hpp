@@ -8,7 +8,7 @@
 #include "host/app.hpp"
 
 // What background work tells the page. Any thread may call these.
-namespace vendarilo::collab::util {
+namespace vendarilo::collab::events {
 
 /// "collab://progress". Steps that count nothing send 0 of 0.
 void emit_progress(App& app, const std::string& project_id, std::string_view step, std::uint64_t done = 0,
@@ -22,4 +22,4 @@ void emit_download(App& app, const std::string& project_id, std::uint64_t done, 
 void emit_error(App& app, const std::optional<std::string>& project_id, std::string_view code,
                 std::string_view message);
 
-}  // namespace vendarilo::collab::util
+}  // namespace vendarilo::collab::events

@@ -1,6 +1,6 @@
-#include "collab/store/events.hpp"
+#include "collab/events/page_events.hpp"
 
-namespace vendarilo::collab::util {
+namespace vendarilo::collab::events {
 namespace {
 
 constexpr std::string_view progress_event = "collab://progress";
@@ -29,4 +29,4 @@ void emit_error(App& app, const std::optional<std::string>& project_id, std::str
     app.emit("collab://error", Json{{"projectId", as_json(project_id)}, {"code", code}, {"message", message}});
 }
 
-}  // namespace vendarilo::collab::util
+}  // namespace vendarilo::collab::events
