@@ -1,6 +1,6 @@
 #include "shell/arguments.hpp"
 
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 
 namespace vendarilo {
 
@@ -12,7 +12,7 @@ Result<ArgumentReader> ArgumentReader::parse(std::string_view command, std::stri
 }
 
 Result<> ArgumentReader::check(const IdArgument& argument) const {
-    TRY(collab::util::check_id(TRY(read(argument))));
+    TRY(collab::check_id(TRY(read(argument))));
     return {};
 }
 

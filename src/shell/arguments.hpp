@@ -16,7 +16,7 @@ struct Argument {
     std::string_view key;
 };
 
-/// A text that must pass `collab::util::check_id`.
+/// A text that must pass `collab::check_id`.
 struct IdArgument : Argument<std::string> {};
 
 namespace arg {

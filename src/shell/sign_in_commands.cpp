@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "account/sign_in.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 #include "shell/commands.hpp"
 #include "shell/sign_out.hpp"
 
@@ -32,7 +32,7 @@ Result<> store_device_token(Shell& shell, std::string_view email, const std::str
     const SignIn sign_in{std::string(trim(email)), token};
     if (!is_email(sign_in.email)) return fail("The email for this computer is not valid.");
     if (!is_token(token, shell.app.config.token_prefix)) return fail("The device token is not valid.");
-    if (!collab::util::is_id(id)) return fail("The device id for this computer is not valid.");
+    if (!collab::is_id(id)) return fail("The device id for this computer is not valid.");
 
     follow_sign_in(shell, TRY(save_sign_in(shell.app, sign_in, id)));
     return {};

@@ -6,14 +6,14 @@
 #include "collab/drafts/set_notes.hpp"
 #include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
 
 /// An item with nothing but the paths of its files, which sort in the order in which drafts are made.
 Item new_item(App& app) {
-    const auto stamp = util::new_stamp(app);
+    const auto stamp = new_stamp(app);
     Item item;
     item.packed = fmt::format("{}/drafts/{}.als", meta_name, stamp);
     item.manifest = fmt::format("{}/drafts/{}.manifest.json", meta_name, stamp);

@@ -3,11 +3,11 @@
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
 #include "collab/drafts/unloaded_switch.hpp"
-#include "collab/state/live_work.hpp"
 #include "collab/events/page_events.hpp"
+#include "collab/state/live_work.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/store/paths.hpp"
 #include "collab/store/registry.hpp"
-#include "collab/store/util.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -20,8 +20,8 @@ std::optional<LocalCopy> writable_copy_holding(App& app, const Path& set) {
 
 void warn_of_other_set(App& app, const State& state, const Path& set) {
     events::emit_error(app, state.project_id, "other_set",
-                     fmt::format("Vendarilo keeps track of {} in this project. Changes saved in {} are not shared.",
-                                 state.set_name, path_text(set.filename())));
+                       fmt::format("Vendarilo keeps track of {} in this project. Changes saved in {} are not shared.",
+                                   state.set_name, path_text(set.filename())));
 }
 
 void remember_ids(Collab& collab, const Path& folder, const Path& set, const Json& uids) {
@@ -30,7 +30,7 @@ void remember_ids(Collab& collab, const Path& folder, const Path& set, const Jso
 }
 
 bool stays_the_latest_save(Collab& collab, const Path& set) {
-    const auto key = util::path_key(set);
+    const auto key = path_key(set);
     const auto count = collab.note_save(key);
     return collab.app.clock.sleep_for(quiet_time) && collab.is_latest_save(key, count);
 }
@@ -41,7 +41,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     if (!held) return;
     if (const auto settled = settle_switch_locked(collab, *held); !settled) {
         events::emit_error(collab.app, project_id, "draft_failed",
-                         fmt::format("Could not keep this save as a draft. {}", settled.error()));
+                           fmt::format("Could not keep this save as a draft. {}", settled.error()));
         return;
     }
     const auto state = load_state(folder);
@@ -50,7 +50,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     const auto queued = make_draft_locked(collab, *held, *state, Progress::Silent);
     if (!queued) {
         events::emit_error(collab.app, project_id, "draft_failed",
-                         fmt::format("Could not keep this save as a draft. {}", queued.error()));
+                           fmt::format("Could not keep this save as a draft. {}", queued.error()));
     } else if (*queued) {
         collab.worker.kick();
     }
@@ -62,7 +62,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
 void on_saved(Collab& collab, const Path& set, const std::optional<Json>& uids) {
     const auto copy = writable_copy_holding(collab.app, set);
     if (!copy) return;
-    if (!util::same_path(at(copy->folder, copy->state.set_name), set)) {
+    if (!same_path(at(copy->folder, copy->state.set_name), set)) {
         warn_of_other_set(collab.app, copy->state, set);
         return;
     }

@@ -7,10 +7,10 @@
 #include "base/json_file.hpp"
 #include "base/log.hpp"
 #include "collab/drafts/queue.hpp"
-#include "collab/transfer/local_files.hpp"
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -45,9 +45,9 @@ bool has_loaded(Collab& collab, const Path& folder, const Path& set) {
     const auto asked_at = [&] {
         // For a switch of an earlier run the hellos so far tell nothing, but the next one that names the set does.
         const auto known = collab.unloaded_switches.lock();
-        return known->try_emplace(util::path_key(folder), hellos).first->second;
+        return known->try_emplace(path_key(folder), hellos).first->second;
     }();
-    return hellos > asked_at && reported && util::same_path(*reported, set);
+    return hellos > asked_at && reported && same_path(*reported, set);
 }
 
 /// The claim to the version's work goes with its draft, its base and the state.
@@ -101,7 +101,7 @@ void put_back_set_aside(const Path& folder, const UnloadedSwitch& done) {
 Result<> note_unloaded_switch(Collab& collab, const HeldProject& held, const UnloadedSwitch& done,
                               std::uint64_t hellos) {
     TRY(write_json(unloaded_switch_file(held.folder()), done));
-    (*collab.unloaded_switches.lock())[util::path_key(held.folder())] = hellos;
+    (*collab.unloaded_switches.lock())[path_key(held.folder())] = hellos;
     return {};
 }
 
@@ -110,7 +110,7 @@ void forget_unloaded_switch(Collab& collab, const HeldProject& held) {
     if (const auto removed = files::remove(unloaded_switch_file(folder)); !removed && !removed.error().missing()) {
         log_line("[collab] could not remove {}: {}", path_text(unloaded_switch_file(folder)), removed.error().message);
     }
-    collab.unloaded_switches.lock()->erase(util::path_key(folder));
+    collab.unloaded_switches.lock()->erase(path_key(folder));
 }
 
 void note_set_in_live(Collab& collab) {
@@ -135,7 +135,7 @@ Result<bool> settle_switch_locked(Collab& collab, const HeldProject& held) {
 
     const auto set = LocalCopy{folder, done->state}.set();
     // A merge into a new file takes the project away from the one that Live holds.
-    const bool moved_on = !util::same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
+    const bool moved_on = !same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
     if (moved_on || has_loaded(collab, folder, set)) {
         forget_unloaded_switch(collab, held);
         return false;

@@ -8,7 +8,7 @@
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/kept.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -52,7 +52,7 @@ Result<MergeSnapshot> MergeSnapshot::take(App& app, const HeldProject& held, con
                                           const std::string& merge_id) {
     const auto& folder = held.folder();
     const LocalCopy copy{folder, state};
-    const auto stamp = util::new_stamp(app);
+    const auto stamp = new_stamp(app);
     const auto named = [&](std::string_view ending) {
         return fmt::format("{}/before-merge/{}{}", meta_name, stamp, ending);
     };

@@ -6,6 +6,7 @@
 #include "base/scope_exit.hpp"
 #include "base/variant.hpp"
 #include "collab/drafts/uploading.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/flows/apply.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/local.hpp"
@@ -13,10 +14,9 @@
 #include "collab/flows/place_set.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/store/carried.hpp"
-#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/kept.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -41,7 +41,7 @@ Mine local_side(const LocalCopy& copy) {
 /// Local files that differ from the head's are set aside, not overwritten.
 Result<> fetch_head_files(App& app, const LocalCopy& copy, const api::Download& head_links,
                           const std::set<std::string>& spared = {}) {
-    const auto aside = before_merge_dir(copy.folder) / fmt::format("{}-files", util::new_stamp(app));
+    const auto aside = before_merge_dir(copy.folder) / fmt::format("{}-files", new_stamp(app));
     return fetch_files(app, copy.state.project_id, copy.folder, head_links.files, aside, spared);
 }
 

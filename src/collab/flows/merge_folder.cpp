@@ -5,7 +5,7 @@
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -50,7 +50,7 @@ Result<> fetch_head(const Api& api, const std::string& project_id, const std::st
 
 Result<Path> version_set(const Api& api, const std::string& project_id, const Path& folder,
                          const std::string& version_id) {
-    auto copy = merges_dir(folder) / fmt::format("compare-{}.als", TRY(util::check_id(version_id)));
+    auto copy = merges_dir(folder) / fmt::format("compare-{}.als", TRY(check_id(version_id)));
     if (files::is_file(copy)) return copy;
 
     remove_compare_copies(folder);

@@ -2,7 +2,7 @@
 
 #include "base/log.hpp"
 #include "collab/flows/before_merge.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 /// Newest first.
 std::vector<std::string> merges_overwritten_by(const Collab& collab, const live_link::Event::Saved& save) {
     const auto merges = collab.unloaded_merges.copy();
-    if (merges.hellos != save.hellos || !util::same_path(merges.set, save.path)) return {};
+    if (merges.hellos != save.hellos || !same_path(merges.set, save.path)) return {};
     // The report of a save from before the merge can come late.
     if (transfer::stamp_of(save.path) == merges.written) return {};
     return {merges.merge_ids.rbegin(), merges.merge_ids.rend()};
@@ -23,7 +23,7 @@ void note_merge_in_place(Collab& collab, const Path& set, const std::string& mer
     const auto hellos = collab.live.hellos();
 
     const auto merges = collab.unloaded_merges.lock();
-    if (merges->hellos != hellos || !util::same_path(merges->set, set)) *merges = {.set = set, .hellos = hellos};
+    if (merges->hellos != hellos || !same_path(merges->set, set)) *merges = {.set = set, .hellos = hellos};
     merges->merge_ids.push_back(merge_id);
     merges->written = transfer::stamp_of(set);
 }

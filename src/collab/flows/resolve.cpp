@@ -7,7 +7,7 @@
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/reviews.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -23,7 +23,7 @@ bool are_valid(const Json& choices) {
 
 Result<ResolveAnswer> resolve(Collab& collab, const std::string& project_id, const std::string& merge_id,
                               const Json& choices) {
-    TRY(util::check_id(merge_id));
+    TRY(check_id(merge_id));
     if (!are_valid(choices)) return fail("The answers are not valid.");
     const auto folder = TRY(writable(collab, project_id)).folder;
     const auto api = TRY(Api::from_sign_in(collab.app));

@@ -13,7 +13,7 @@
 #include "collab/flows/requests.hpp"
 #include "collab/flows/reviewed_files.hpp"
 #include "collab/flows/share.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -127,7 +127,7 @@ Result<ReviewSent> send_for_review(Collab& collab, const std::string& project_id
 }
 
 Result<ReviewAnswer> review_open(Collab& collab, const std::string& project_id, const std::string& review_id) {
-    TRY(util::check_id(review_id));
+    TRY(check_id(review_id));
     const auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
@@ -162,7 +162,7 @@ Result<ReviewAnswer> run_review_merge(Collab& collab, const HeldProject& held, c
 
 Result<AcceptAnswer> review_accept(Collab& collab, const std::string& project_id, const std::string& review_id,
                                    std::string_view note) {
-    TRY(util::check_id(review_id));
+    TRY(check_id(review_id));
     auto copy = TRY(writable(collab, project_id));
     const auto api = TRY(Api::from_sign_in(collab.app));
 
@@ -173,7 +173,7 @@ Result<AcceptAnswer> review_accept(Collab& collab, const std::string& project_id
 }
 
 Result<> review_close(Collab& collab, const std::string& project_id, const std::string& review_id) {
-    TRY(util::check_id(review_id));
+    TRY(check_id(review_id));
     const auto folder = TRY(existing_copy(collab, project_id)).folder;
     const auto held = TRY(collab.project_lock(project_id, folder));
 

@@ -1,6 +1,6 @@
 #include "collab/live_link/live_link.hpp"
 
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 
 namespace vendarilo::collab {
 namespace {
@@ -13,7 +13,7 @@ std::optional<std::string> iso_of(const std::optional<WallTime>& time) {
     return iso(*time);
 }
 
-bool names(const std::optional<Path>& reported, const Path& set) { return reported && util::same_path(*reported, set); }
+bool names(const std::optional<Path>& reported, const Path& set) { return reported && same_path(*reported, set); }
 
 }  // namespace
 
@@ -50,13 +50,13 @@ void LiveLink::note_own_write(const Path& path) {
     const auto stamp = transfer::stamp_of(path);
     if (!stamp) return;
     const OwnWrite write{*stamp, hellos()};
-    (*own_writes_.lock())[util::path_key(path)] = write;
+    (*own_writes_.lock())[path_key(path)] = write;
 }
 
 std::optional<LiveLink::OwnWrite> LiveLink::own_write(const Path& path) const {
     const auto stamp = transfer::stamp_of(path);
     const auto written = own_writes_.lock();
-    const auto own = written->find(util::path_key(path));
+    const auto own = written->find(path_key(path));
     if (own == written->end() || own->second.stamp != stamp) return std::nullopt;
     return own->second;
 }

@@ -10,7 +10,7 @@
 #include "collab/live_session/script_version.hpp"
 #include "collab/live_session/switch_set.hpp"
 #include "collab/live_session/view.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {
@@ -36,7 +36,7 @@ bool already_joined(Collab& collab, const LocalCopy& copy) {
     const auto active = collab.ACTIVE.lock();
     if (!*active) return false;
     const auto& session = **active;
-    return session.project_id == copy.state.project_id && util::same_path(session.set_path, copy.set()) &&
+    return session.project_id == copy.state.project_id && same_path(session.set_path, copy.set()) &&
            session.hellos == collab.live.hellos() && (session.view.is_live() || session.view.state == "joining");
 }
 

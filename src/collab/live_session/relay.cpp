@@ -1,7 +1,7 @@
 #include "collab/live_session/relay.hpp"
 
 #include "base/url.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/ids.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {
@@ -36,7 +36,7 @@ Result<RoomInfo> room_info(App& app, const RelayPass& pass) {
     if (!room) return fail("Live work sent an answer this app does not understand.");
 
     // Whoever started the session chose this text, and it goes into the paths of our own signed-in requests.
-    if (room->epoch) TRY(util::check_id(room->epoch->version_id));
+    if (room->epoch) TRY(check_id(room->epoch->version_id));
     return room;
 }
 

@@ -4,7 +4,7 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "collab/live_session/script_folders.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 #include "host/folders.hpp"
 
 namespace vendarilo::collab::commands {
@@ -22,7 +22,7 @@ Path bundled_script(const App& app) {
 }
 
 Result<> check_user_library(const Path& folder) {
-    const auto name = Path(util::path_key(folder)).filename();
+    const auto name = Path(path_key(folder)).filename();
     if (ascii_lower(name.native()) != "user library" || !folder.is_absolute() || !files::is_folder(folder)) {
         return fail("Choose the folder named User Library in your Ableton folder.");
     }

@@ -14,7 +14,7 @@
 #include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/kept.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {
@@ -31,7 +31,7 @@ struct Switch {
     const api::VersionDetail& version;
 
     /// Names all that this switch keeps.
-    std::string stamp = util::new_stamp(collab.app);
+    std::string stamp = new_stamp(collab.app);
 
     /// The version's set, where it changes nothing yet.
     Path fetched = merges_dir(copy.folder) / "switch.als";

@@ -1,7 +1,7 @@
 #include "collab/state/frozen_set.hpp"
 
 #include "collab/state/collab.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 
 namespace vendarilo::collab::sounds {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 std::optional<FrozenSet> as_it_is_now(const Path& set) {
     const auto stamp = transfer::stamp_of(set);
     if (!stamp) return std::nullopt;
-    return FrozenSet{util::path_key(set), *stamp};
+    return FrozenSet{path_key(set), *stamp};
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 
-namespace vendarilo::collab::util {
+namespace vendarilo::collab {
 
 bool is_id(std::string_view text) {
     return !text.empty() && text.size() <= 64 &&
@@ -16,4 +16,4 @@ Result<std::string> check_id(std::string_view id) {
     return std::string(id);
 }
 
-}  // namespace vendarilo::collab::util
+}  // namespace vendarilo::collab

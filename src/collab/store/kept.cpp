@@ -5,7 +5,7 @@
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::kept {
 namespace {
@@ -46,7 +46,7 @@ Result<std::optional<std::string>> keep(App& app, const Path& folder, const Path
     if (!found && !found.error().missing()) return could_not_copy(set, before_merge_dir(folder), found.error());
     if (!found || found->kind != files::Kind::File) return std::nullopt;
 
-    auto id = util::new_stamp(app);
+    auto id = new_stamp(app);
     TRY(copy_atomic(set, copy_path(folder, id)));
     note(folder, id, why, path_text(set.filename()));
     return id;

@@ -4,7 +4,7 @@
 
 #include "base/json_file.hpp"
 #include "base/real_path.hpp"
-#include "collab/store/util.hpp"
+#include "collab/store/paths.hpp"
 #include "host/folders.hpp"
 
 namespace vendarilo::collab {
@@ -38,7 +38,7 @@ Result<> register_project(App& app, const Entry& entry) {
     const std::scoped_lock lock(app.REGISTRY_LOCK);
     auto entries = TRY(read_json_to_change<std::vector<Entry>>(registry(app)));
     std::erase_if(entries, [&](const Entry& listed) {
-        return listed.project_id == entry.project_id || util::same_path(listed.folder, entry.folder);
+        return listed.project_id == entry.project_id || same_path(listed.folder, entry.folder);
     });
     entries.push_back(entry);
     return write_json(registry(app), entries);

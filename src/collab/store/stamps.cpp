@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vendarilo::collab::util {
+namespace vendarilo::collab {
 
 std::string new_stamp(App& app) {
     const auto last = app.LAST.lock();
@@ -15,4 +15,4 @@ std::string new_stamp(App& app) {
     return stamp;
 }
 
-}  // namespace vendarilo::collab::util
+}  // namespace vendarilo::collab

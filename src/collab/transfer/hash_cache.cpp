@@ -2,8 +2,8 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
+#include "collab/store/paths.hpp"
 #include "collab/transfer/local_files.hpp"
-#include "collab/store/util.hpp"
 
 namespace vendarilo::collab::transfer {
 
@@ -13,7 +13,7 @@ bool HashCache::matches(const Path& path, const std::string& sha256, std::uint64
     const auto info = files::info(path);
     if (!info || info->kind != files::Kind::File || info->size != size) return false;
 
-    const auto key = util::path_key(path);
+    const auto key = path_key(path);
     const auto modified_ms = unix_millis(info->modified);
     const auto known = map_.find(key);
     if (known != map_.end() && known->second.size == size && known->second.modified_ms == modified_ms) {

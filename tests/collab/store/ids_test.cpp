@@ -5,7 +5,7 @@
 namespace vendarilo::test {
 namespace {
 
-using namespace collab::util;
+using namespace collab;
 
 TEST(Ids, AreShortRunsOfLettersDigitsAndHyphens) {
     for (const auto& id : std::vector<std::string>{"a", "Az-09", std::string(64, 'x')})

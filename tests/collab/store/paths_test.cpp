@@ -5,7 +5,7 @@
 namespace vendarilo::test {
 namespace {
 
-using namespace collab::util;
+using namespace collab;
 
 TEST(PathKeys, IgnoreTrailingSlashesAndNothingElse) {
     EXPECT_TRUE(same_path("/Music/Song", "/Music/Song//"));

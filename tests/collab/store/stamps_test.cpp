@@ -7,7 +7,7 @@
 namespace vendarilo::test {
 namespace {
 
-using namespace collab::util;
+using namespace collab;
 
 constexpr WallTime end_of_january{1738367999042ms};
 
