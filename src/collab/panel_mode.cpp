@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vendarilo::collab::commands {
+namespace vendarilo::collab {
 namespace {
 
 constexpr LogicalSize panel_size{420, 860};
@@ -62,4 +62,4 @@ Result<> set_panel_mode(Collab& collab, bool on) {
     return {};
 }
 
-}  // namespace vendarilo::collab::commands
+}  // namespace vendarilo::collab

@@ -1,4 +1,4 @@
-#include "collab/project_commands.hpp"
+#include "collab/command_bodies.hpp"
 
 #include "collab/flows/create.hpp"
 #include "collab/flows/get_changes.hpp"
@@ -33,7 +33,7 @@ auto run(Collab& collab, Flow flow) {
 
 void add_opening(Router& router, Collab& collab) {
     router.async("collab_local", takes(project), run(collab, flows::local_info));
-    router.async("collab_choose_set", [&] { return collab::commands::collab_choose_set(collab.app); });
+    router.async("collab_choose_set", [&] { return collab::collab_choose_set(collab.app); });
     router.async("collab_create", takes(arg::text("setPath"), arg::text("name"), arg::optional_flag("confirm")),
                  [&](Text set, Text name, Consent confirm) {
                      return flows::create(collab, set, name, confirm.value_or(false));
@@ -53,7 +53,7 @@ void add_sharing(Router& router, Collab& collab) {
     });
     router.async("collab_save_version", takes(project, optional_note, arg::optional_flag("sure")),
                  [&](Text id, Note note, Consent sure) {
-                     return collab::commands::collab_save_version(collab, id, note.value_or(""), sure.value_or(false));
+                     return collab::collab_save_version(collab, id, note.value_or(""), sure.value_or(false));
                  });
 }
 
@@ -87,7 +87,7 @@ void add_project_commands(Shell& shell) {
     add_reviewing(router, collab);
     router.sync("collab_live", [&] { return collab.live.snapshot(); });
     router.sync("set_panel_mode", takes(arg::flag("on")),
-                [&](bool on) { return empty_object_after(collab::commands::set_panel_mode(collab, on)); });
+                [&](bool on) { return empty_object_after(collab::set_panel_mode(collab, on)); });
 }
 
 }  // namespace vendarilo::commands

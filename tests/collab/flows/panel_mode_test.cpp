@@ -7,7 +7,7 @@ namespace {
 
 class PanelMode : public testing::Test {
 protected:
-    Result<> set_panel_mode(bool on) { return collab::commands::set_panel_mode(collab, on); }
+    Result<> set_panel_mode(bool on) { return collab::set_panel_mode(collab, on); }
 
     Computer computer;
     collab::Collab& collab = computer.own<collab::Collab>(computer.app);

@@ -4,7 +4,7 @@
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/losses.hpp"
-#include "collab/project_commands.hpp"
+#include "collab/command_bodies.hpp"
 #include "collab/store/folder.hpp"
 #include "tests/collab/support/studio.hpp"
 
@@ -26,7 +26,7 @@ protected:
 
     Result<Json> save_version(Musician& who, bool sure) {
         return as_page_json(
-            who.run([&] { return collab::commands::collab_save_version(who.collab, project, "", sure); }));
+            who.run([&] { return collab::collab_save_version(who.collab, project, "", sure); }));
     }
 
     /// The answer for the share that made the present head.

@@ -1,9 +1,9 @@
-#include "collab/project_commands.hpp"
+#include "collab/command_bodies.hpp"
 
 #include "collab/flows/share.hpp"
 #include "host/folders.hpp"
 
-namespace vendarilo::collab::commands {
+namespace vendarilo::collab {
 
 Result<flows::ShareAnswer> collab_save_version(Collab& collab, const std::string& project_id, std::string_view note,
                                                bool sure) {
@@ -21,4 +21,4 @@ Result<std::optional<flows::ChosenSet>> collab_choose_set(App& app) {
     return flows::ChosenSet{chosen->native()};
 }
 
-}  // namespace vendarilo::collab::commands
+}  // namespace vendarilo::collab

@@ -8,7 +8,7 @@
 #include "collab/state/collab.hpp"
 
 // The page's project commands that are more than the call of one flow. Both block.
-namespace vendarilo::collab::commands {
+namespace vendarilo::collab {
 
 /// Shares the set, asking first if that would lose something, unless the user is already `sure`. During live work the
 /// head may have moved on.
@@ -18,4 +18,4 @@ Result<flows::ShareAnswer> collab_save_version(Collab& collab, const std::string
 /// Lets the user pick a set. Nothing when they cancel.
 Result<std::optional<flows::ChosenSet>> collab_choose_set(App& app);
 
-}  // namespace vendarilo::collab::commands
+}  // namespace vendarilo::collab
