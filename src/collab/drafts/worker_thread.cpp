@@ -36,14 +36,14 @@ public:
     }
 
 private:
-    struct BackOff {
+    struct Retry {
         std::size_t failures = 0;
         Instant until;
     };
 
     std::optional<Instant> retry_time(const Entry& entry) const {
-        const auto found = back_offs_.find(entry.project_id);
-        if (found == back_offs_.end()) return std::nullopt;
+        const auto found = retries_.find(entry.project_id);
+        if (found == retries_.end()) return std::nullopt;
         return found->second.until;
     }
 
@@ -54,24 +54,24 @@ private:
         const auto stopped_before = load_queue(entry.folder).stopped;
         const auto flushed = flush_locked(*held, api);
         if (!flushed && flushed.error().kind != FlushError::Kind::Refused) {
-            back_off(entry);
+            retry_later(entry);
             return;
         }
 
-        back_offs_.erase(entry.project_id);
+        retries_.erase(entry.project_id);
         if (!flushed && flushed.error().message != stopped_before) {
             events::emit_error(collab_.app, entry.project_id, "draft_refused", flushed.error().message);
         }
     }
 
-    void back_off(const Entry& entry) {
-        auto& [failures, until] = back_offs_[entry.project_id];
+    void retry_later(const Entry& entry) {
+        auto& [failures, until] = retries_[entry.project_id];
         until = clock_.now() + retry_delays.at(std::min(failures++, retry_delays.size() - 1));
     }
 
     Collab& collab_;
     Clock& clock_;
-    std::map<std::string, BackOff> back_offs_;
+    std::map<std::string, Retry> retries_;
 };
 
 }  // namespace
