@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collab/transfer/hash_cache.hpp"
-#include "collab/service/records.hpp"
+#include "collab/api/records.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab::flows {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "collab/flows/share.hpp"
-#include "collab/service/records.hpp"
+#include "collab/api/records.hpp"
 #include "collab/state/collab.hpp"
 
 // The versions that live work shares without asking: one before a session and one after it. Their failures are only

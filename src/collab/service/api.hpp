@@ -6,7 +6,7 @@
 #include "base/http.hpp"
 #include "base/json_record.hpp"
 #include "collab/service/api_error.hpp"
-#include "collab/service/records.hpp"
+#include "collab/api/records.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab {

@@ -1,4 +1,4 @@
-#include "collab/service/records.hpp"
+#include "collab/api/records.hpp"
 
 #include "base/json_record.hpp"
 
