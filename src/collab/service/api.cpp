@@ -11,7 +11,7 @@ Result<Api> Api::from_sign_in(App& app) {
 }
 
 Api::Api(App& app, std::string auth)
-    : app_(&app), base_(app.config.service_origin), auth_(std::move(auth)), agent_(api::http_client(app)) {}
+    : app_(&app), base_(app.config.service_origin), auth_(std::move(auth)), agent_(http_client(app)) {}
 
 ApiResult<> Api::delete_at(std::string_view path) const {
     TRY(send("DELETE", path, nullptr));
@@ -30,22 +30,17 @@ ApiResult<http::Response> Api::send(std::string method, std::string_view path, c
 
     auto response = agent_.send(request);
     if (!response) return fail(ApiError::offline());
-    if (response->status >= 400)
-        return fail(api::error_from(response->status, response->complete ? response->body : ""));
+    if (response->status >= 400) return fail(error_from(response->status, response->complete ? response->body : ""));
     return *std::move(response);
 }
 
 ApiError Api::unreadable(const http::Response& response) {
-    if (response.status == 204) return api::error_from(response.status, "");
+    if (response.status == 204) return error_from(response.status, "");
     return {.code = "bad_answer",
             .message = "Vendarilo's server sent an answer this app does not understand.",
             .status = response.status};
 }
 
-std::string api::project_path(std::string_view id, std::string_view rest) {
-    return fmt::format("/api/collab/projects/{}{}", id, rest);
-}
-
-http::Client api::http_client(App& app) { return {app.network_clock, {.connect = 30s, .silence = 120s}}; }
+http::Client http_client(App& app) { return {app.network_clock, {.connect = 30s, .silence = 120s}}; }
 
 }  // namespace vendarilo::collab

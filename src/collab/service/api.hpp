@@ -5,8 +5,9 @@
 
 #include "base/http.hpp"
 #include "base/json_record.hpp"
-#include "collab/service/api_error.hpp"
+#include "collab/api/paths.hpp"
 #include "collab/api/records.hpp"
+#include "collab/service/api_error.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab {
@@ -54,13 +55,7 @@ private:
     mutable http::Client agent_;
 };
 
-namespace api {
-
-/// "/api/collab/projects/{id}{rest}". Nothing is escaped: the id comes from the service or has passed `check_id`.
-std::string project_path(std::string_view id, std::string_view rest = "");
-
 /// A client with the time limits that hold for the service and its storage.
 http::Client http_client(App& app);
 
-}  // namespace api
 }  // namespace vendarilo::collab

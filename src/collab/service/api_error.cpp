@@ -35,7 +35,7 @@ std::vector<std::string> ApiError::paths() const {
     return texts;
 }
 
-ApiError api::error_from(int status, std::string_view text) {
+ApiError error_from(int status, std::string_view text) {
     const auto body = parse_as<ErrorBody>(text);
     if (!body) return {.code = "http_error", .message = message_for(status), .status = status};
     return {.code = body->error.value_or(""),

@@ -28,10 +28,7 @@ struct ApiError {
 template <class T = void>
 using ApiResult = Result<T, ApiError>;
 
-namespace api {
-
 /// What an answer with an error status and that body means.
 ApiError error_from(int status, std::string_view text);
 
-}  // namespace api
 }  // namespace vendarilo::collab

@@ -82,7 +82,7 @@ private:
     void work() {
         // Stands if an exception ends this thread, so that its file is never taken for downloaded.
         ScopeExit crashed([this] { record(fail("Something went wrong. Try again.")); });
-        auto storage = api::http_client(app_);
+        auto storage = http_client(app_);
         while (const auto* const fetch = next_fetch()) record(download_with_retries(app_, storage, *fetch, bytes_));
         crashed.dismiss();
     }
@@ -123,7 +123,7 @@ private:
 }  // namespace
 
 Result<> download(App& app, const std::string& url, const Path& dest, const std::string& sha256) {
-    auto storage = api::http_client(app);
+    auto storage = http_client(app);
     ByteCounter counter = 0;
     return download_with_retries(app, storage, {url, dest, sha256}, counter);
 }

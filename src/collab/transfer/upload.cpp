@@ -83,7 +83,7 @@ private:
     std::uint64_t done_ = 0;
     std::uint64_t total_;
     const UploadProgress& progress_;
-    http::Client storage_ = api::http_client(api_.app());
+    http::Client storage_ = http_client(api_.app());
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(StandInService, DescribesItsVersionsInTheClientsRecords) {
     const auto links = must(bob.post<records::Download>(path("/versions/" + first.id + "/download"), Json::object()));
     EXPECT_EQ(links.live.release, "12.1");
     EXPECT_EQ(links.files.at(0).path, "kick.wav");
-    auto storage = records::http_client(app);
+    auto storage = collab::http_client(app);
     EXPECT_EQ(must(storage.send({.url = links.set.url})).body, "set");
     EXPECT_EQ(must(storage.send({.url = links.set.url, .headers = {{"Authorization", "x"}}})).status, 400);
 }
