@@ -1,6 +1,5 @@
 #include "drive/run_watch.hpp"
 
-#include "drive/back_off.hpp"
 #include "drive/watcher.hpp"
 
 namespace vendarilo::drive {
@@ -29,7 +28,7 @@ private:
     bool await_mount() {
         if (!seen_) return look_for_mount_point();
         if (!probe_) {
-            if (now() >= next_probe_at_) probe_ = spawn_list_probe(manager_.app, run_.mount_point.folder());
+            if (now() >= probes_.due()) probe_ = spawn_list_probe(manager_.app, run_.mount_point.folder());
             return true;
         }
 
@@ -54,7 +53,7 @@ private:
             manager_.listener.sign_in_rejected(generation_, sign_in_.token);
             return false;
         }
-        next_probe_at_ = now() + probes_.next();
+        probes_.failed();
         const auto* const note = rclone::mentions_blocked(log) ? blocked_note : unreachable_note;
         manager_.set_state(generation_, {MountState::Connecting, note});
         return true;
@@ -74,12 +73,13 @@ private:
     Instant started_at_ = now();
     bool seen_ = false;
     ListProbe probe_;
-    BackOff probes_;
-    Instant next_probe_at_ = started_at_;
+    BackOff probes_{manager_.app.clock, drive_pauses()};
     std::optional<Instant> mounted_at_;
 };
 
 }  // namespace
+
+Schedule drive_pauses() { return Schedule::rising({2s, 4s, 8s, 16s, 32s, 60s}); }
 
 std::optional<Duration> watch_run(MountManager& manager, std::uint64_t generation, const Running& run,
                                   const SignIn& sign_in) {

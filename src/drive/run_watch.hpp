@@ -4,9 +4,14 @@
 #include <optional>
 
 #include "account/sign_in.hpp"
+#include "base/back_off.hpp"
 #include "drive/mount_manager.hpp"
 
 namespace vendarilo::drive {
+
+/// The pauses after the drive program's failed starts, and after its mount's failed listings: 2, 4, 8, 16 and 32
+/// seconds, then a minute each.
+Schedule drive_pauses();
 
 /// Follows one process of the drive program: waits for its mount, declares the drive mounted once it can be listed,
 /// and starts the watcher of the change feed.

@@ -3,7 +3,6 @@
 #include "account/sign_in.hpp"
 #include "base/files.hpp"
 #include "base/run_program.hpp"
-#include "drive/back_off.hpp"
 #include "drive/cache.hpp"
 #include "drive/limits.hpp"
 #include "drive/run_watch.hpp"
@@ -32,13 +31,16 @@ public:
         : manager_(manager),
           app_(manager.app),
           generation_(generation),
-          location_(rclone::normalize_location(rclone::LocationForm::Folder, location)) {}
+          location_(rclone::normalize_location(rclone::LocationForm::Folder, location)),
+          restarts_(manager.app.clock, drive_pauses()) {}
 
     void run() {
         while (manager_.is_current(generation_)) {
             const auto next = attempt();
             if (!next) manager_.set_state(generation_, {MountState::Failed, next.error()});
-            if (!next || *next == Next::End || !manager_.wait_while_current(generation_, restarts_.next())) return;
+            if (!next || *next == Next::End) return;
+            restarts_.failed();
+            if (!manager_.wait_while_current(generation_, restarts_.pause())) return;
         }
     }
 
@@ -59,7 +61,7 @@ private:
 
         const auto mounted_for = watch_run(manager_, generation_, *run, sign_in);
         if (!mounted_for || !manager_.end_run(generation_)) return Next::End;
-        if (*mounted_for > steady_after) restarts_.reset();
+        if (*mounted_for > steady_after) restarts_.succeeded();
         return after_exit(run->process.tail->text(), sign_in);
     }
 
