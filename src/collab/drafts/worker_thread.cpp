@@ -1,9 +1,9 @@
 #include "collab/drafts/worker_thread.hpp"
 
 #include <algorithm>
-#include <array>
 #include <map>
 
+#include "base/back_off.hpp"
 #include "collab/drafts/queue.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/events/page_events.hpp"
@@ -14,8 +14,8 @@ namespace {
 
 constexpr Duration longest_rest = 600s;
 
-/// After the first failure in a row, the second, and so on; the last repeats.
-constexpr std::array<Duration, 4> retry_delays{5s, 30s, 120s, 600s};
+/// After a project's failed flushes in a row.
+Schedule retry_pauses() { return Schedule::rising({5s, 30s, 120s, 600s}); }
 
 class Uploader {
 public:
@@ -36,15 +36,10 @@ public:
     }
 
 private:
-    struct Retry {
-        std::size_t failures = 0;
-        Instant until;
-    };
-
     std::optional<Instant> retry_time(const Entry& entry) const {
         const auto found = retries_.find(entry.project_id);
         if (found == retries_.end()) return std::nullopt;
-        return found->second.until;
+        return found->second.due();
     }
 
     void visit(const Api& api, const Entry& entry) {
@@ -65,13 +60,12 @@ private:
     }
 
     void retry_later(const Entry& entry) {
-        auto& [failures, until] = retries_[entry.project_id];
-        until = clock_.now() + retry_delays.at(std::min(failures++, retry_delays.size() - 1));
+        retries_.try_emplace(entry.project_id, clock_, retry_pauses()).first->second.failed();
     }
 
     Collab& collab_;
     Clock& clock_;
-    std::map<std::string, Retry> retries_;
+    std::map<std::string, BackOff> retries_;
 };
 
 }  // namespace
