@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/clock.hpp"
+#include "base/back_off.hpp"
 #include "base/result.hpp"
 
 namespace vendarilo::collab::transfer {
@@ -37,11 +37,9 @@ inline Failure<TryFailure> across_the_network(Failure<std::string> failure) {
 /// it at once.
 template <class Job>
 Result<> with_retries(Clock& clock, Job job) {
+    BackOff tries(clock, Schedule::limited({2s, 10s}));
     auto outcome = job();
-    for (const auto wait : {2s, 10s}) {
-        if (outcome || outcome.error().on_this_computer || !clock.sleep_for(wait)) break;
-        outcome = job();
-    }
+    while (!outcome && !outcome.error().on_this_computer && tries.failed() && tries.wait()) outcome = job();
     if (!outcome) return fail(std::move(outcome.error().message));
     return {};
 }
