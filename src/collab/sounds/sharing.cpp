@@ -1,5 +1,6 @@
 #include "collab/sounds/sharing.hpp"
 
+#include "base/back_off.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/sounds/collecting.hpp"
 #include "collab/sounds/in_live.hpp"
@@ -10,8 +11,8 @@
 namespace vendarilo::collab::sounds {
 namespace {
 
-constexpr Duration start_limit = 20s;
-constexpr Duration start_retry = 500ms;
+/// While the script answers that it is busy.
+Schedule start_retries() { return Schedule::every(500ms).within(20s); }
 
 /// Long enough for a freeze, a save and an unfreeze, during which the script may answer no ping.
 constexpr Duration patience = 660s;
@@ -61,14 +62,13 @@ Result<> check_may_press_keys(Input& input) {
 }
 
 Result<Track> start(Collab& collab, const std::string& track) {
-    auto& clock = collab.app.clock;
-    const auto deadline = clock.now() + start_limit;
+    BackOff tries(collab.app.clock, start_retries());
     while (true) {
         const auto answer = ask_raw(collab.live, "start", {{"track", track}});
         if (answer) return Track::from_answer(track, *answer);
 
         const bool busy = answer.error() == SoundError{SoundError::Refused, "busy"};
-        if (!busy || clock.now() >= deadline || !clock.sleep_for(start_retry)) return fail(say(answer.error()));
+        if (!busy || !tries.failed() || !tries.wait()) return fail(say(answer.error()));
     }
 }
 
