@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/back_off.hpp"
 #include "base/crash.hpp"
 #include "base/line_reader.hpp"
 #include "base/log.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int protocol_version = 1;
 constexpr std::size_t longest_line = std::size_t{1024} * 1024;
-constexpr Duration bind_retry = 10s;
 constexpr Duration accept_retry = 100ms;
 
 /// Such as "POST /path HTTP/1.1". Any web page can have the browser send a request to this port, and the lines of its
@@ -28,7 +28,8 @@ bool is_http_request_line(std::string_view line) {
 void LiveLink::listen(live_link::Listener listener) {
     listener_ = std::move(listener);
     app_.threads.spawn("Live link", [this, port = std::make_shared<std::optional<File>>(take_port())] {
-        while (!*port && app_.network_clock.sleep_for(bind_retry)) *port = take_port();
+        BackOff binds(app_.network_clock, Schedule::every(10s));
+        while (!*port && binds.failed() && binds.wait()) *port = take_port();
         if (*port) accept_scripts(**port);
     });
 }
