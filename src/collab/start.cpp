@@ -34,7 +34,7 @@ void start(Collab& collab, const Listeners& listeners) {
     commands::refresh_live_script(collab);
     live_link::start(collab.live, link_listener(collab, listeners));
     drafts::start_worker(collab);
-    poll::start(collab, listeners.on_notice);
+    drafts::start_poll(collab, listeners.on_notice);
 }
 
 }  // namespace vendarilo::collab

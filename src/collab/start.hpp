@@ -9,7 +9,7 @@ namespace vendarilo::collab {
 
 /// The ways from the collaboration side up to the rest of the application. They are called on background threads.
 struct Listeners {
-    poll::NoticeListener on_notice = [](const auto&) {};
+    drafts::NoticeListener on_notice = [](const auto&) {};
     std::function<void(const live_link::Event::Pointer&)> on_pointer;
 };
 

@@ -4,7 +4,7 @@
 #include "collab/service/api.hpp"
 #include "collab/store/registry.hpp"
 
-namespace vendarilo::collab::poll {
+namespace vendarilo::collab::drafts {
 namespace {
 
 /// Tells the page the project's status, and answers whether main has moved on from the copy's base; nothing when the
@@ -41,7 +41,7 @@ std::optional<std::string> report_all(Collab& collab, const Api& api) {
 
 }  // namespace
 
-void start(Collab& collab, NoticeListener on_notice) {
+void start_poll(Collab& collab, NoticeListener on_notice) {
     collab.app.threads.spawn("the status poll", [&collab, on_notice = std::move(on_notice)] {
         while (collab.app.clock.sleep_for(period)) {
             if (const auto api = Api::from_sign_in(collab.app)) on_notice(report_all(collab, *api));
@@ -49,4 +49,4 @@ void start(Collab& collab, NoticeListener on_notice) {
     });
 }
 
-}  // namespace vendarilo::collab::poll
+}  // namespace vendarilo::collab::drafts

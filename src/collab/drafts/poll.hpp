@@ -7,7 +7,7 @@
 
 #include "collab/state/collab.hpp"
 
-namespace vendarilo::collab::poll {
+namespace vendarilo::collab::drafts {
 
 /// Told after every pass, on the poll's thread, what the tray should say about new versions, if anything.
 using NoticeListener = std::function<void(const std::optional<std::string>& notice)>;
@@ -19,6 +19,6 @@ inline constexpr std::string_view unchecked_notice = "Shared projects could not 
 
 /// Starts the thread that asks the service about each project on this computer and sends the page "collab://status".
 /// While nobody is signed in it does nothing.
-void start(Collab& collab, NoticeListener on_notice);
+void start_poll(Collab& collab, NoticeListener on_notice);
 
-}  // namespace vendarilo::collab::poll
+}  // namespace vendarilo::collab::drafts

@@ -4,7 +4,7 @@
 #include "collab/store/registry.hpp"
 #include "tests/collab/support/studio.hpp"
 
-namespace vendarilo::collab::poll {
+namespace vendarilo::collab::drafts {
 namespace {
 
 using namespace test;
@@ -17,7 +17,7 @@ class StatusPoll : public Studio {
 protected:
     StatusPoll() {
         start_project();
-        poll::start(ann.collab, [&tray = tray](const auto& notice) { tray.exchange(notice.value_or("(none)")); });
+        drafts::start_poll(ann.collab, [&tray = tray](const auto& notice) { tray.exchange(notice.value_or("(none)")); });
     }
 
     /// The events of one pass.
@@ -102,4 +102,4 @@ TEST_F(StatusPoll, GoesOnPastBrokenProjectsAndRestsWhileSignedOut) {
 }
 
 }  // namespace
-}  // namespace vendarilo::collab::poll
+}  // namespace vendarilo::collab::drafts
