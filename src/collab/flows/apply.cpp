@@ -2,15 +2,15 @@
 
 #include "base/atomic_file.hpp"
 #include "base/scope_exit.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
 #include "collab/drafts/uploading.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/flows/before_merge.hpp"
 #include "collab/flows/open.hpp"
 #include "collab/flows/overwritten_merge.hpp"
 #include "collab/flows/place_set.hpp"
-#include "collab/store/carried.hpp"
-#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {

@@ -4,10 +4,10 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/drafts/queue.hpp"
-#include "collab/store/carried.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/kept.hpp"
 #include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::flows {

@@ -5,6 +5,7 @@
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
 #include "base/variant.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/events/page_events.hpp"
 #include "collab/flows/apply.hpp"
@@ -13,9 +14,8 @@
 #include "collab/flows/open.hpp"
 #include "collab/flows/place_set.hpp"
 #include "collab/flows/requests.hpp"
-#include "collab/store/carried.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/kept.hpp"
 #include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::flows {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "collab/flows/local.hpp"
-#include "collab/store/kept.hpp"
+#include "collab/kept/kept.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {

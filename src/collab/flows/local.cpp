@@ -1,9 +1,9 @@
 #include "collab/flows/local.hpp"
 
 #include "base/files.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/drafts/queue.hpp"
 #include "collab/drafts/set_notes.hpp"
-#include "collab/store/carried.hpp"
 #include "collab/store/registry.hpp"
 
 namespace vendarilo::collab::flows {

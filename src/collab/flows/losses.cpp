@@ -5,10 +5,10 @@
 
 #include "base/atomic_file.hpp"
 #include "base/log.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/flows/merge_folder.hpp"
-#include "collab/transfer/local_files.hpp"
-#include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {

@@ -2,14 +2,14 @@
 
 #include "base/json_file.hpp"
 #include "base/log.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/drafts/new_version.hpp"
 #include "collab/drafts/uploading.hpp"
+#include "collab/events/page_events.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/losses.hpp"
 #include "collab/flows/merge_folder.hpp"
 #include "collab/flows/requests.hpp"
-#include "collab/store/carried.hpp"
-#include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::flows {

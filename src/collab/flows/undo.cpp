@@ -5,8 +5,8 @@
 #include "collab/flows/before_merge.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/open.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/kept.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {

@@ -1,4 +1,4 @@
-#include "collab/store/carried.hpp"
+#include "collab/carried/carried.hpp"
 #include "tests/collab/flows/merging_fixture.hpp"
 #include "tests/support/build_folders.hpp"
 

@@ -4,7 +4,7 @@
 #include "collab/flows/kept_copies.hpp"
 #include "collab/flows/preview.hpp"
 #include "collab/flows/set_names.hpp"
-#include "collab/store/kept.hpp"
+#include "collab/kept/kept.hpp"
 #include "tests/collab/support/studio.hpp"
 
 namespace vendarilo::test {

@@ -6,8 +6,8 @@
 #include "collab/flows/resolve.hpp"
 #include "collab/flows/share.hpp"
 #include "collab/flows/undo.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/kept.hpp"
 #include "tests/collab/support/studio.hpp"
 
 namespace vendarilo::test {

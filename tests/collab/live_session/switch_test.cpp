@@ -1,13 +1,13 @@
 #include "account/settings.hpp"
 #include "base/atomic_file.hpp"
 #include "base/files.hpp"
+#include "collab/carried/carried.hpp"
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/undo.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/live_session/autosave.hpp"
 #include "collab/live_session/question.hpp"
-#include "collab/store/carried.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/store/kept.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 
 namespace vendarilo::test {

@@ -1,4 +1,4 @@
-#include "collab/store/carried.hpp"
+#include "collab/carried/carried.hpp"
 
 #include <algorithm>
 

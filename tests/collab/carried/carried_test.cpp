@@ -1,4 +1,4 @@
-#include "collab/store/carried.hpp"
+#include "collab/carried/carried.hpp"
 
 #include "tests/support/expect.hpp"
 #include "tests/support/temp_folder.hpp"

@@ -1,4 +1,4 @@
-#include "collab/store/kept.hpp"
+#include "collab/kept/kept.hpp"
 
 #include <algorithm>
 
