@@ -10,7 +10,7 @@
 namespace vendarilo::collab::flows {
 namespace {
 
-void check_live(const Snapshot& running, const engine::Live& saved_with, Readiness& readiness) {
+void check_live(const live_link::Snapshot& running, const engine::Live& saved_with, Readiness& readiness) {
     if (!running.connected || !running.live_version) {
         readiness.warnings.emplace_back("Open Live with the Vendarilo script so the app can check your Live version.");
         return;

@@ -9,7 +9,7 @@
 #include "base/socket.hpp"
 #include "collab/live_link/live_link.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 namespace {
 
 constexpr int protocol_version = 1;
@@ -25,7 +25,7 @@ bool is_http_request_line(std::string_view line) {
 
 }  // namespace
 
-void LiveLink::listen(live_link::Listener listener) {
+void LiveLink::listen(Listener listener) {
     listener_ = std::move(listener);
     app_.threads.spawn("Live link", [this, port = std::make_shared<std::optional<File>>(take_port())] {
         BackOff binds(app_.network_clock, Schedule::every(10s));
@@ -99,4 +99,4 @@ Result<> LiveLink::send(std::string_view type, Json fields) {
     return {};
 }
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

@@ -2,7 +2,7 @@
 
 #include "collab/store/paths.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 namespace {
 
 constexpr Duration longest_start = 360s;
@@ -86,4 +86,4 @@ bool LiveLink::wait_for_load(const Path& set, std::uint64_t hellos_before) {
     return true;
 }
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

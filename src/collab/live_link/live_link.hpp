@@ -15,7 +15,7 @@
 #include "collab/transfer/local_files.hpp"
 #include "host/app.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 
 /// One check of the script's, with its values as the script gave them.
 struct CheckItem {
@@ -57,7 +57,7 @@ public:
     App& app() const { return app_; }
 
     /// Starts the thread that serves the script. The first try to take the port is made before this returns.
-    void listen(live_link::Listener listener);
+    void listen(Listener listener);
 
     /// The port that it listens on, which the system chooses when the configured one is 0. Nothing while it has none.
     std::optional<std::uint16_t> port() const;
@@ -152,8 +152,8 @@ private:
     std::optional<OwnWrite> own_write(const Path& path) const;
 
     App& app_;
-    live_link::Listener listener_;
-    live_link::KeepAlive keep_alive_;
+    Listener listener_;
+    KeepAlive keep_alive_;
     Monitor<Inner> inner_;
 
     /// The socket being served. Held for the whole of a line, so that lines never mix.
@@ -161,8 +161,6 @@ private:
 
     Guarded<std::map<std::string, OwnWrite>> own_writes_;
 };
-
-namespace live_link {
 
 /// Starts the watch on Live's process and the listener.
 void start(LiveLink& link, Listener listener);
@@ -173,5 +171,4 @@ Result<> open_in_live(LiveLink& link, const std::optional<std::string>& project_
 /// What the user is told when Live has not loaded the set.
 std::string not_loaded_sentence(const Path& set);
 
-}  // namespace live_link
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

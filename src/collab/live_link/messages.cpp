@@ -3,10 +3,8 @@
 #include "base/log.hpp"
 #include "collab/live_link/live_link.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 namespace {
-
-using live_link::Event;
 
 /// The protocol's own greeting, which does not follow the application's version.
 constexpr std::string_view app_greeting = "0.0.1";
@@ -86,4 +84,4 @@ void LiveLink::announce_change() const {
     if (listener_.changed) listener_.changed({});
 }
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

@@ -5,7 +5,7 @@
 #include "base/digest.hpp"
 #include "collab/live_link/live_link.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 namespace {
 
 bool ends_check(const Json& result) { return member(result, "name") == "done"; }
@@ -78,4 +78,4 @@ Result<std::vector<CheckItem>> LiveLink::run_check(Duration timeout) {
     return items;
 }
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

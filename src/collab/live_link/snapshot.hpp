@@ -5,7 +5,7 @@
 
 #include "base/json_fields.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::live_link {
 
 /// The page's view of the link. The versions, the set and the times outlast a disconnect.
 struct Snapshot {
@@ -27,4 +27,4 @@ struct Snapshot {
     }
 };
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::live_link

@@ -26,7 +26,7 @@ bool is_due(Collab& collab, const History& history) {
 }
 
 /// For a set without a file, the key would bring up a dialog.
-bool can_save_quietly(const LiveLink& live) {
+bool can_save_quietly(const live_link::LiveLink& live) {
     return live.connected() && live.playing() == false && live.set_path() && !live.holds_replaced_set();
 }
 

@@ -23,7 +23,7 @@ void end_if(Collab& collab, const std::function<std::optional<End>(const Active&
     if (session) end_active(collab, *session, *end);
 }
 
-std::optional<End> end_that_live_forces(const LiveLink& live, const Active& session) {
+std::optional<End> end_that_live_forces(const live_link::LiveLink& live, const Active& session) {
     if (!live.connected()) return End{"live_closed"};
     if (live.hellos() > session.hellos) return End{"live_restarted", true};
     if (!live.has_open(session.set_path)) return End{"set_changed", true};

@@ -17,7 +17,7 @@ namespace {
 
 Failure<std::string> not_open(const Path& set) { return fail("Open {} in Live first.", path_text(set.stem())); }
 
-Result<> require_open(const LiveLink& live, const Path& set) {
+Result<> require_open(const live_link::LiveLink& live, const Path& set) {
     TRY(require_usable_script(live.snapshot()));
     if (!live.has_open(set)) return not_open(set);
     return {};

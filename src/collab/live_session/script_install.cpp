@@ -39,11 +39,11 @@ Result<> put_in_place(const Path& staging, const Path& installed) {
 
 }  // namespace
 
-ScriptStatus status(const App& app, const Path& bundled, const Path& user_library, const Snapshot& link) {
+ScriptStatus status(const App& app, const Path& bundled, const Path& user_library, const live_link::Snapshot& link) {
     return status_with(bundled, user_library, link, other_script_folders(app));
 }
 
-ScriptStatus status_with(const Path& bundled, const Path& user_library, const Snapshot& link,
+ScriptStatus status_with(const Path& bundled, const Path& user_library, const live_link::Snapshot& link,
                          const std::vector<Path>& other_folders) {
     const auto holds_old_script = [](const Path& folder) { return old_test_script(folder).has_value(); };
     return {

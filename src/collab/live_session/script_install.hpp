@@ -29,10 +29,10 @@ struct ScriptStatus {
     }
 };
 
-ScriptStatus status(const App& app, const Path& bundled, const Path& user_library, const Snapshot& link);
+ScriptStatus status(const App& app, const Path& bundled, const Path& user_library, const live_link::Snapshot& link);
 
 /// Looks for an old test script in the User Library and in `other_folders`.
-ScriptStatus status_with(const Path& bundled, const Path& user_library, const Snapshot& link,
+ScriptStatus status_with(const Path& bundled, const Path& user_library, const live_link::Snapshot& link,
                          const std::vector<Path>& other_folders);
 
 enum class Outcome { Installed, NoUserLibrary };

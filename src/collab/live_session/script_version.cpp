@@ -28,7 +28,7 @@ bool version_at_least(std::string_view version, std::string_view minimum) {
     return numbers_of(version) >= numbers_of(minimum);
 }
 
-Result<> require_usable_script(const Snapshot& link) {
+Result<> require_usable_script(const live_link::Snapshot& link) {
     if (!link.connected) return fail("Open Live first.");
     if (!version_at_least(link.script_version.value_or(""), oldest_usable_script)) {
         return fail("Update the Vendarilo script first.");

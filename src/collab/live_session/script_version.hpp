@@ -11,6 +11,6 @@ namespace vendarilo::collab::live_session {
 bool version_at_least(std::string_view version, std::string_view minimum);
 
 /// Fails with what the user has to do, unless a script is connected that is recent enough for live work.
-Result<> require_usable_script(const Snapshot& link);
+Result<> require_usable_script(const live_link::Snapshot& link);
 
 }  // namespace vendarilo::collab::live_session

@@ -40,7 +40,7 @@ News news_in(Collab& collab, const std::vector<Json>& rows) {
     return news;
 }
 
-void offer_again(LiveLink& link, const std::string& track, const Shared& sound) {
+void offer_again(live_link::LiveLink& link, const std::string& track, const Shared& sound) {
     const auto taken = ask_raw(
         link, "share", {{"track", track}, {"device", sound.device}, {"clips", sound.clips}, {"sum", sound.sum}});
     if (!taken) log_line("[live] could not share an earlier sound again: {}", describe(taken.error()));

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "collab/transfer/local_files.hpp"
 #include "collab/sounds/requests.hpp"
 #include "collab/state/key_press.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::sounds {
 namespace {
@@ -26,7 +26,7 @@ Result<bool> comes_to_be(Collab& collab, const std::string& track, Want want) {
         if (look && is_as_wanted(*look, want)) return true;
 
         // The script does not run while Live renders the track.
-        if (!look && look.error().kind != SoundError::Silent) return fail(say(look.error()));
+        if (!look && look.error().kind != live_link::SoundError::Silent) return fail(say(look.error()));
         if (!clock.sleep_for(look_period)) break;
     }
     return false;

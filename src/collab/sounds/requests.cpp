@@ -21,29 +21,29 @@ constexpr auto refusals = std::to_array<std::pair<std::string_view, std::string_
 
 }  // namespace
 
-Result<Json, SoundError> ask_raw(LiveLink& link, std::string_view what, Json fields) {
+Result<Json, live_link::SoundError> ask_raw(live_link::LiveLink& link, std::string_view what, Json fields) {
     fields["do"] = what;
     return link.ask_sound(std::move(fields), answer_limit);
 }
 
-Result<Json> ask(LiveLink& link, std::string_view what, Json fields) {
+Result<Json> ask(live_link::LiveLink& link, std::string_view what, Json fields) {
     auto answer = ask_raw(link, what, std::move(fields));
     if (!answer) return fail(say(answer.error()));
     return *std::move(answer);
 }
 
-std::string say(const SoundError& error) {
-    if (error.kind == SoundError::Silent) return "Ableton did not answer. Try again.";
-    if (error.kind == SoundError::Gone) return "Ableton is not connected.";
+std::string say(const live_link::SoundError& error) {
+    if (error.kind == live_link::SoundError::Silent) return "Ableton did not answer. Try again.";
+    if (error.kind == live_link::SoundError::Gone) return "Ableton is not connected.";
     for (const auto& [reason, sentence] : refusals) {
         if (reason == error.reason) return std::string(sentence);
     }
     return "Ableton could not do this. Try again.";
 }
 
-std::string describe(const SoundError& error) {
-    if (error.kind == SoundError::Refused) return fmt::format("Refused({})", json_text(error.reason));
-    return error.kind == SoundError::Silent ? "Silent" : "Gone";
+std::string describe(const live_link::SoundError& error) {
+    if (error.kind == live_link::SoundError::Refused) return fmt::format("Refused({})", json_text(error.reason));
+    return error.kind == live_link::SoundError::Silent ? "Silent" : "Gone";
 }
 
 }  // namespace vendarilo::collab::sounds

@@ -67,7 +67,7 @@ Result<Track> start(Collab& collab, const std::string& track) {
         const auto answer = ask_raw(collab.live, "start", {{"track", track}});
         if (answer) return Track::from_answer(track, *answer);
 
-        const bool busy = answer.error() == SoundError{SoundError::Refused, "busy"};
+        const bool busy = answer.error() == live_link::SoundError{live_link::SoundError::Refused, "busy"};
         if (!busy || !tries.failed() || !tries.wait()) return fail(say(answer.error()));
     }
 }

@@ -60,7 +60,7 @@ public:
     bool is_latest_save(const std::string& key, std::uint64_t count) const;
 
     App& app;
-    LiveLink live;
+    live_link::LiveLink live;
     engine::Client engine;
     drafts::Worker worker;
 

@@ -157,7 +157,7 @@ TEST(Listening, IsTriedAgainWhileThePortIsTaken) {
     Computer computer;
     auto other_program = must(loopback::listen(0));
     computer.app.config.live_link_port = must(loopback::port_of(other_program));
-    auto& link = computer.own<collab::LiveLink>(computer.app);
+    auto& link = computer.own<collab::live_link::LiveLink>(computer.app);
     link.listen({});
     computer.network_clock.elapse(10s);
     computer.network_clock.await_sleeper(10s);

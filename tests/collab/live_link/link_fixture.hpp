@@ -93,7 +93,7 @@ protected:
 
     Computer computer;
     ManualClock& clock = computer.network_clock;
-    collab::LiveLink link{computer.app};
+    collab::live_link::LiveLink link{computer.app};
     Guarded<std::vector<std::string>> events;
     Guarded<Json> last_state;
 

@@ -3,7 +3,7 @@
 namespace vendarilo::test {
 namespace {
 
-using collab::SoundError;
+using collab::live_link::SoundError;
 using testing::ElementsAre;
 
 class Requests : public LinkTest {
