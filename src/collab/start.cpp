@@ -4,9 +4,9 @@
 #include "collab/drafts/unloaded_switch.hpp"
 #include "collab/drafts/worker_thread.hpp"
 #include "collab/flows/overwritten_merge.hpp"
+#include "collab/live_script/script_commands.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/running.hpp"
-#include "collab/live_session/script_commands.hpp"
 
 namespace vendarilo::collab {
 
@@ -31,7 +31,7 @@ live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
 }
 
 void start(Collab& collab, const Listeners& listeners) {
-    commands::refresh_live_script(collab);
+    live_script::refresh_live_script(collab);
     live_link::start(collab.live, link_listener(collab, listeners));
     drafts::start_worker(collab);
     drafts::start_poll(collab, listeners.on_notice);

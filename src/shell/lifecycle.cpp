@@ -4,7 +4,7 @@
 
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
-#include "collab/live_session/autosave.hpp"
+#include "collab/autosave/autosave.hpp"
 #include "collab/start.hpp"
 #include "drive/actions.hpp"
 #include "overlay/start.hpp"

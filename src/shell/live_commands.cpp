@@ -1,4 +1,4 @@
-#include "collab/live_session/autosave.hpp"
+#include "collab/autosave/autosave.hpp"
 #include "collab/live_session/check.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/join.hpp"

@@ -1,4 +1,4 @@
-#include "collab/live_session/script_commands.hpp"
+#include "collab/live_script/script_commands.hpp"
 
 #include "shell/commands.hpp"
 
@@ -6,10 +6,10 @@ namespace vendarilo::commands {
 
 void add_script_commands(Shell& shell) {
     auto& router = shell.router;
-    router.async("live_script_status", [&] { return collab::commands::live_script_status(shell.collab); });
+    router.async("live_script_status", [&] { return collab::live_script::live_script_status(shell.collab); });
     router.async("install_live_script", takes(arg::optional_text("userLibrary"), arg::optional_flag("choose")),
                  [&](const std::optional<std::string>& library, std::optional<bool> choose) {
-                     return collab::commands::install_live_script(shell.collab, library, choose.value_or(false));
+                     return collab::live_script::install_live_script(shell.collab, library, choose.value_or(false));
                  });
 }
 

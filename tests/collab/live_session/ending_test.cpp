@@ -1,8 +1,8 @@
 #include "collab/live_session/ending.hpp"
 
 #include "base/files.hpp"
+#include "collab/autosave/autosave.hpp"
 #include "collab/live_session/automatic_share.hpp"
-#include "collab/live_session/autosave.hpp"
 #include "collab/state/key_press.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 

@@ -1,7 +1,7 @@
 #include "account/settings.hpp"
 #include "base/files.hpp"
-#include "collab/live_session/script_commands.hpp"
-#include "collab/live_session/script_folders.hpp"
+#include "collab/live_script/script_commands.hpp"
+#include "collab/live_script/script_folders.hpp"
 #include "tests/support/computer.hpp"
 
 namespace vendarilo::test {
@@ -30,7 +30,7 @@ protected:
     }
 
     Result<Json> install(const std::optional<std::string>& folder = {}, bool choose = false) {
-        return as_page_json(commands::install_live_script(collab, folder, choose));
+        return as_page_json(live_script::install_live_script(collab, folder, choose));
     }
 
     Computer computer;
@@ -49,7 +49,7 @@ TEST_F(ScriptInstall, ReadsTheFirstPlainAssignmentOfTheVersion) {
     };
     for (const auto& [source, version] : cases) {
         put_file(bundled / "protocol.py", source);
-        EXPECT_EQ(install::version_of(bundled), version) << source;
+        EXPECT_EQ(live_script::version_of(bundled), version) << source;
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(ScriptInstall, ReplacesEverythingButTheUsersConfig) {
     put_file(installed / "retired.py", "");
     put_file(library / "Remote Scripts/Venda_Rilo/__init__.py", "");
     put_file(library / "Remote Scripts/venda_rilo/__init__.py", "");
-    EXPECT_TRUE(commands::live_script_status(collab).old_test_script);
+    EXPECT_TRUE(live_script::live_script_status(collab).old_test_script);
 
     EXPECT_EQ(must(install()), json(R"({"installed": true})"));
 
@@ -70,7 +70,7 @@ TEST_F(ScriptInstall, ReplacesEverythingButTheUsersConfig) {
                             "Vendarilo/protocol.py", "venda_rilo/__init__.py"));
     EXPECT_EQ(content_of(installed / "config.json"), "mine");
     EXPECT_EQ(
-        json_text(commands::live_script_status(collab)),
+        json_text(live_script::live_script_status(collab)),
         fmt::format(R"({{"installed":true,"installedVersion":"0.5.10","bundledVersion":"0.5.10","connected":false,)"
                     R"("connectedVersion":null,"userLibrary":"{}","oldTestScript":false}})",
                     library.native()));
@@ -78,7 +78,8 @@ TEST_F(ScriptInstall, ReplacesEverythingButTheUsersConfig) {
 
 TEST_F(ScriptInstall, TheStatusNamesAScriptsVersionOnlyWhileItIsConnected) {
     for (const bool connected : {true, false}) {
-        const auto status = install::status(app, bundled, library, {.connected = connected, .script_version = "0.6"});
+        const auto status =
+            live_script::status(app, bundled, library, {.connected = connected, .script_version = "0.6"});
         EXPECT_EQ(as_json(status.connected_version), connected ? Json("0.6") : Json());
     }
 }
@@ -96,18 +97,18 @@ TEST_F(ScriptInstall, AFailureLeavesTheInstalledScriptAndItsConfig) {
     must(files::remove_tree(bundled));
     EXPECT_EQ(failure_of(install()), "The Vendarilo script is missing from this app. Reinstall Vendarilo.");
 
-    EXPECT_EQ(install::version_of(installed), "0.5.1");
+    EXPECT_EQ(live_script::version_of(installed), "0.5.1");
     EXPECT_EQ(content_of(installed / "config.json"), "mine");
     EXPECT_THAT(must(files::list(library / "Remote Scripts")), ElementsAre(installed));
 }
 
 TEST_F(ScriptInstall, TheRefreshOnlyReplacesWhatIsOutdated) {
-    EXPECT_FALSE(must(install::refresh(bundled, library))) << "nothing was installed";
+    EXPECT_FALSE(must(live_script::refresh(bundled, library))) << "nothing was installed";
     for (const auto& [version, outdated] :
          {std::pair{"0.5.9", true}, {"0.5.10.0", false}, {"0.6", false}, {"", true}}) {
         put_installed(version);
-        EXPECT_EQ(must(install::refresh(bundled, library)), outdated) << version;
-        EXPECT_EQ(install::version_of(installed), outdated ? "0.5.10" : version);
+        EXPECT_EQ(must(live_script::refresh(bundled, library)), outdated) << version;
+        EXPECT_EQ(live_script::version_of(installed), outdated ? "0.5.10" : version);
         EXPECT_EQ(content_of(installed / "config.json"), "mine");
     }
 }
@@ -119,7 +120,7 @@ TEST_F(ScriptInstall, TheStartReplacesOldTestScriptsButFollowsNoLink) {
     put_file(preferences / "Live 11/User Remote Scripts/Other/__init__.py", "");
     std::filesystem::create_symlink("Other", preferences / "Live 11/User Remote Scripts/Venda_Rilo");
 
-    commands::refresh_live_script(collab);
+    live_script::refresh_live_script(collab);
     computer.stop();
 
     EXPECT_THAT(must(files::list(library / "Remote Scripts")), ElementsAre(installed));
@@ -130,7 +131,7 @@ TEST_F(ScriptInstall, TheStartReplacesOldTestScriptsButFollowsNoLink) {
 TEST_F(ScriptInstall, TheRefreshAndTheCommandTakeTurns) {
     for (int round = 0; round < 20; ++round) {
         put_installed("0.1");
-        auto refreshed = computer.in_background([&] { commands::refresh_installed(collab); });
+        auto refreshed = computer.in_background([&] { live_script::refresh_installed(collab); });
         const auto answer = install();
         refreshed.get();
 
@@ -154,8 +155,8 @@ TEST_F(ScriptInstall, AsksForTheUserLibraryAndRemembersOnlyARealOne) {
 
     computer.dialogs.choice.exchange(elsewhere / "");
     must(install(library, true));
-    EXPECT_TRUE(install::is_script(elsewhere / "Remote Scripts/Vendarilo"));
-    EXPECT_TRUE(commands::live_script_status(collab).installed);
+    EXPECT_TRUE(live_script::is_script(elsewhere / "Remote Scripts/Vendarilo"));
+    EXPECT_TRUE(live_script::live_script_status(collab).installed);
 }
 
 }  // namespace

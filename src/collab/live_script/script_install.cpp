@@ -1,4 +1,4 @@
-#include "collab/live_session/script_install.hpp"
+#include "collab/live_script/script_install.hpp"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "base/files.hpp"
 #include "base/posix.hpp"
 #include "base/scope_exit.hpp"
-#include "collab/live_session/script_folders.hpp"
+#include "collab/live_script/script_folders.hpp"
 #include "collab/live_session/script_version.hpp"
 
-namespace vendarilo::collab::install {
+namespace vendarilo::collab::live_script {
 namespace {
 
 constexpr std::string_view user_config = "config.json";
@@ -101,4 +101,4 @@ Result<> copy_tree(const Path& from, const Path& to) {
     return {};
 }
 
-}  // namespace vendarilo::collab::install
+}  // namespace vendarilo::collab::live_script

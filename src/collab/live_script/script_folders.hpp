@@ -8,7 +8,7 @@
 #include "host/app.hpp"
 
 // Where Live looks for remote scripts, and what lies there.
-namespace vendarilo::collab::install {
+namespace vendarilo::collab::live_script {
 
 Path default_user_library(const App& app);
 
@@ -34,4 +34,4 @@ std::optional<Path> old_test_script(const Path& folder);
 void remove_old_test_script(const Path& folder);
 std::vector<Path> remove_stray_old_scripts(const std::vector<Path>& folders);
 
-}  // namespace vendarilo::collab::install
+}  // namespace vendarilo::collab::live_script

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "collab/live_script/script_install.hpp"
 #include "collab/live_session/page_answers.hpp"
-#include "collab/live_session/script_install.hpp"
 #include "collab/state/collab.hpp"
 
-namespace vendarilo::collab::commands {
+namespace vendarilo::collab::live_script {
 
 /// The User Library that the user chose, or else Live's default one.
 Path library_dir(App& app);
@@ -17,7 +17,7 @@ Path bundled_script(const App& app);
 
 Result<> check_user_library(const Path& folder);
 
-install::ScriptStatus live_script_status(Collab& collab);
+ScriptStatus live_script_status(Collab& collab);
 
 /// Installs into the folder that the user picks (`choose`), the one given, or the one in use; the first two are
 /// remembered.
@@ -30,4 +30,4 @@ void refresh_live_script(Collab& collab);
 /// Brings an installed script up to date and logs the outcome.
 void refresh_installed(Collab& collab);
 
-}  // namespace vendarilo::collab::commands
+}  // namespace vendarilo::collab::live_script

@@ -1,24 +1,24 @@
-#include "collab/live_session/script_commands.hpp"
+#include "collab/live_script/script_commands.hpp"
 
 #include "account/settings.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
-#include "collab/live_session/script_folders.hpp"
+#include "collab/live_script/script_folders.hpp"
 #include "collab/store/paths.hpp"
 #include "host/folders.hpp"
 
-namespace vendarilo::collab::commands {
+namespace vendarilo::collab::live_script {
 
 Path library_dir(App& app) {
     const auto chosen = load_settings(app).collab_user_library;
-    return chosen ? Path(*chosen) : install::default_user_library(app);
+    return chosen ? Path(*chosen) : default_user_library(app);
 }
 
 Path bundled_script(const App& app) {
     const auto program_folder = app.launch.executable.value_or("/").parent_path();
     const auto script = Path("live-script") / product_name;
     const auto in_resources = program_folder.parent_path() / "Resources" / script;
-    return install::is_script(in_resources) ? in_resources : program_folder / script;
+    return is_script(in_resources) ? in_resources : program_folder / script;
 }
 
 Result<> check_user_library(const Path& folder) {
@@ -29,9 +29,9 @@ Result<> check_user_library(const Path& folder) {
     return {};
 }
 
-install::ScriptStatus live_script_status(Collab& collab) {
+ScriptStatus live_script_status(Collab& collab) {
     auto& app = collab.app;
-    return install::status(app, bundled_script(app), library_dir(app), collab.live.snapshot());
+    return status(app, bundled_script(app), library_dir(app), collab.live.snapshot());
 }
 
 Result<live_session::InstallAnswer> install_live_script(Collab& collab, const std::optional<std::string>& user_library,
@@ -47,7 +47,7 @@ Result<live_session::InstallAnswer> install_live_script(Collab& collab, const st
 
     const auto library = named ? *named : library_dir(app);
     const std::scoped_lock turn(collab.script_installation);
-    if (TRY(install::install(bundled_script(app), library)) == install::Outcome::NoUserLibrary) {
+    if (TRY(install(bundled_script(app), library)) == Outcome::NoUserLibrary) {
         return live_session::NeedsFolder{};
     }
     return live_session::ScriptInstalled{};
@@ -55,7 +55,7 @@ Result<live_session::InstallAnswer> install_live_script(Collab& collab, const st
 
 void refresh_live_script(Collab& collab) {
     collab.app.threads.spawn("the Live script's refresh", [&collab] {
-        install::remove_stray_old_scripts(install::other_script_folders(collab.app));
+        remove_stray_old_scripts(other_script_folders(collab.app));
         refresh_installed(collab);
     });
 }
@@ -63,7 +63,7 @@ void refresh_live_script(Collab& collab) {
 void refresh_installed(Collab& collab) {
     const auto library = library_dir(collab.app);
     const std::scoped_lock turn(collab.script_installation);
-    const auto updated = install::refresh(bundled_script(collab.app), library);
+    const auto updated = refresh(bundled_script(collab.app), library);
     if (!updated) {
         log_line("[install] could not update the Live script: {}", updated.error());
     } else if (*updated) {
@@ -71,4 +71,4 @@ void refresh_installed(Collab& collab) {
     }
 }
 
-}  // namespace vendarilo::collab::commands
+}  // namespace vendarilo::collab::live_script

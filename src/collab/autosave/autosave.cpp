@@ -1,4 +1,4 @@
-#include "collab/live_session/autosave.hpp"
+#include "collab/autosave/autosave.hpp"
 
 #include "account/settings.hpp"
 #include "collab/state/key_press.hpp"

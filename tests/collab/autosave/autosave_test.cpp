@@ -1,4 +1,4 @@
-#include "collab/live_session/autosave.hpp"
+#include "collab/autosave/autosave.hpp"
 
 #include "collab/state/key_press.hpp"
 #include "tests/collab/live_session/live_studio.hpp"

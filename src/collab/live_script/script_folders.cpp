@@ -1,11 +1,11 @@
-#include "collab/live_session/script_folders.hpp"
+#include "collab/live_script/script_folders.hpp"
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "base/log.hpp"
 #include "host/folders.hpp"
 
-namespace vendarilo::collab::install {
+namespace vendarilo::collab::live_script {
 namespace {
 
 Path home_or_temp(const App& app) { return home_dir(app).value_or(temp_dir(app)); }
@@ -99,4 +99,4 @@ std::vector<Path> remove_stray_old_scripts(const std::vector<Path>& folders) {
     return remaining;
 }
 
-}  // namespace vendarilo::collab::install
+}  // namespace vendarilo::collab::live_script

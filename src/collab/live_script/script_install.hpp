@@ -9,7 +9,7 @@
 
 // Putting the application's copy of the remote script into the user's Ableton User Library. Installations share a
 // staging folder, so callers take turns.
-namespace vendarilo::collab::install {
+namespace vendarilo::collab::live_script {
 
 struct ScriptStatus {
     bool installed = false;
@@ -46,4 +46,4 @@ Result<bool> refresh(const Path& bundled, const Path& user_library);
 /// Copies over whatever is at `to`, leaving out Python's caches and every config.json.
 Result<> copy_tree(const Path& from, const Path& to);
 
-}  // namespace vendarilo::collab::install
+}  // namespace vendarilo::collab::live_script
