@@ -1,5 +1,4 @@
 #include "collab/command_bodies.hpp"
-
 #include "collab/flows/create.hpp"
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/kept_copies.hpp"

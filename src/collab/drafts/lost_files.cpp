@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/files.hpp"
+#include "collab/store/folder.hpp"
 #include "collab/transfer/local_files.hpp"
 #include "collab/transfer/upload.hpp"
-#include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {

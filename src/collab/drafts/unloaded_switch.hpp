@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "collab/transfer/local_files.hpp"
 #include "collab/state/collab.hpp"
 #include "collab/store/state.hpp"
+#include "collab/transfer/local_files.hpp"
 
 // A switch of the set to another version, for as long as Live has not loaded the switched set. Live then still holds
 // the set that the switch replaced, and may save it over the switched file at any moment, also while this

@@ -6,10 +6,10 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
-#include "collab/transfer/download.hpp"
-#include "collab/transfer/local_files.hpp"
 #include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/transfer/download.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -62,7 +62,7 @@ Result<> download_with_progress(App& app, const std::string& project_id, const s
     if (total == 0) return {};
     const auto report = [&](const transfer::Progress& progress) {
         events::emit_download(app, project_id, total - fetches.size() + progress.files_done, total, progress.bytes_done,
-                            progress.bytes_total);
+                              progress.bytes_total);
     };
     transfer::Progress start;
     for (const auto& fetch : fetches) start.bytes_total += fetch.size;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "collab/transfer/hash_cache.hpp"
 #include "collab/api/records.hpp"
+#include "collab/transfer/hash_cache.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab::flows {

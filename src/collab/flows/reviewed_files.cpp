@@ -4,8 +4,8 @@
 
 #include "base/json_file.hpp"
 #include "collab/flows/fetch.hpp"
-#include "collab/transfer/upload.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/transfer/upload.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {

@@ -1,8 +1,8 @@
 // Live as a process: noticing that it is starting, and having the system hand it a set.
 
 #include "base/run_program.hpp"
-#include "collab/live_link/live_link.hpp"
 #include "collab/events/page_events.hpp"
+#include "collab/live_link/live_link.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::collab::live_link {

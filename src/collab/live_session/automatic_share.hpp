@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "collab/flows/share.hpp"
 #include "collab/api/records.hpp"
+#include "collab/flows/share.hpp"
 #include "collab/state/collab.hpp"
 
 // The versions that live work shares without asking: one before a session and one after it. Their failures are only

@@ -4,8 +4,8 @@
 #include "collab/flows/requests.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/fingerprints.hpp"
-#include "collab/transfer/local_files.hpp"
 #include "collab/state/live_work.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "base/atomic_file.hpp"
-#include "collab/transfer/local_files.hpp"
 #include "collab/sounds/sound_files.hpp"
+#include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab::sounds {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "collab/transfer/upload.hpp"
 #include "collab/sounds/context.hpp"
+#include "collab/transfer/upload.hpp"
 
 namespace vendarilo::collab::sounds {
 

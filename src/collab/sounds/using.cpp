@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "collab/transfer/download.hpp"
-#include "collab/transfer/upload.hpp"
 #include "collab/sounds/context.hpp"
 #include "collab/sounds/requests.hpp"
 #include "collab/sounds/sound_files.hpp"
+#include "collab/transfer/download.hpp"
+#include "collab/transfer/upload.hpp"
 
 namespace vendarilo::collab::sounds {
 namespace {

@@ -17,7 +17,8 @@ class StatusPoll : public Studio {
 protected:
     StatusPoll() {
         start_project();
-        drafts::start_poll(ann.collab, [&tray = tray](const auto& notice) { tray.exchange(notice.value_or("(none)")); });
+        drafts::start_poll(ann.collab,
+                           [&tray = tray](const auto& notice) { tray.exchange(notice.value_or("(none)")); });
     }
 
     /// The events of one pass.

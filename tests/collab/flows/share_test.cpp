@@ -1,10 +1,10 @@
 #include "collab/flows/share.hpp"
 
 #include "base/files.hpp"
+#include "collab/command_bodies.hpp"
 #include "collab/flows/get_changes.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/losses.hpp"
-#include "collab/command_bodies.hpp"
 #include "collab/store/folder.hpp"
 #include "tests/collab/support/studio.hpp"
 
