@@ -10,7 +10,7 @@
 #include "base/json_record.hpp"
 #include "collab/engine/answers.hpp"
 #include "collab/engine/manifest.hpp"
-#include "collab/store/kept.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/state.hpp"
 
 // What the project commands answer the page. Each record lists its keys in byte order, the order in which the page

@@ -11,8 +11,9 @@ Result<LiveCheck> collab_live_check(Collab& collab) {
     TRY(require_usable_script(link));
 
     auto items = TRY(collab.live.run_check(30s));
-    const bool all_passed = std::ranges::all_of(items, [](const CheckItem& item) { return item.ok == true; });
-    std::erase_if(items, [](const CheckItem& item) { return item.name == "done"; });
+    const bool all_passed =
+        std::ranges::all_of(items, [](const live_link::CheckItem& item) { return item.ok == true; });
+    std::erase_if(items, [](const live_link::CheckItem& item) { return item.name == "done"; });
     return LiveCheck{.app = collab.app.config.version,
                      .checks = std::move(items),
                      .live = link.live_version,

@@ -17,7 +17,7 @@ namespace vendarilo::collab::live_session {
 /// Whether live work can run on this computer. The versions are absent until known.
 struct LiveCheck {
     std::string app;
-    std::vector<CheckItem> checks;
+    std::vector<live_link::CheckItem> checks;
     std::optional<std::string> live;
     bool ok = false;
     std::string platform = "macos";
