@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/atomic_file.hpp"
+#include "base/files.hpp"
 #include "standins/service/webdav_server.hpp"
 
 namespace vendarilo::standin {
@@ -90,6 +91,11 @@ struct Drive::Store {
 
     Response serve_files(const Request& request) {
         if (auto refused = refusal_of(request)) return *std::move(refused);
+        // As a WebDAV server must. The program that serves the folder would make nothing, answer that it made it,
+        // and the feed would name a change that never was.
+        if (request.method == "MKCOL" && files::exists(folder / request.placeholders.at("*"))) {
+            return {.status = 405};
+        }
         auto response = webdav.forward(request);
         const auto change = change_made_by(request);
         if (change && response.status < 300) state.lock()->changes.push_back(*change);
