@@ -1,10 +1,12 @@
 // A 16 KiB write into a folder of the mounted drive that holds 1,000 entries, against one that holds 10, with the
 // change watcher running. Each write is uploaded, the feed names it, and before the next round the watcher has passed
-// that on to the drive program.
+// that on to the drive program. Both folders are listed before the first round, which would otherwise pay for the
+// program's first listing of the large one.
 
 #include <thread>
 
 #include "base/file.hpp"
+#include "base/files.hpp"
 #include "bench/figure.hpp"
 #include "drive/mount_manager.hpp"
 #include "standins/service/drive.hpp"
@@ -54,6 +56,8 @@ public:
         }
     }
 
+    void list(const std::string& folder) const { test::must(files::list(location_ / folder)); }
+
     void write_into(const std::string& folder) {
         const auto file = test::must(File::create(location_ / folder / fmt::format("written {}.wav", written_++)));
         test::must(file.write_all(std::string(16 * 1024, 'x')));
@@ -82,6 +86,8 @@ int main() {
         drive.fill("Large", 1000);
         drive.fill("Small", 10);
         drive.mount();
+        drive.list("Large");
+        drive.list("Small");
         return time_ratio({.ours = [&] { drive.write_into("Large"); },
                            .theirs = [&] { drive.write_into("Small"); },
                            .prepare = [] { std::this_thread::sleep_for(settling_time); }});
