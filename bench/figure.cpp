@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+
 #include "base/crash.hpp"
 #include "base/files.hpp"
 #include "base/run_program.hpp"
@@ -11,7 +13,23 @@
 namespace vendarilo::bench {
 namespace {
 
-double seconds_for(const std::function<void()>& work) {
+double seconds_of(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+/// User and system time of the children that have ended and been waited for.
+double children_processor_seconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+}
+
+double cost_of(Cost cost, const std::function<void()>& work) {
+    if (cost == Cost::ProcessorTimeOfChildren) {
+        const auto before = children_processor_seconds();
+        work();
+        return children_processor_seconds() - before;
+    }
     const auto started = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -49,7 +67,7 @@ Measured time_ratio(const Race& race) {
     const auto timed = [&race](const std::function<void()>& side) {
         return [&race, &side] {
             race.prepare();
-            return seconds_for(side);
+            return cost_of(race.cost, side);
         };
     };
     return time_ratio(TimedRace{.ours = timed(race.ours), .theirs = timed(race.theirs), .rounds = race.rounds});

@@ -26,18 +26,30 @@ struct Measured {
 /// several, and gives the exit code, 0 when the target is met.
 int report(std::string_view name, double target, const std::function<Measured()>& measure);
 
+/// What a turn of a race costs.
+enum class Cost {
+    /// The time it takes.
+    Time,
+
+    /// The processor's time in the processes that the turn started and waited for. Where each side is one process that
+    /// only computes, this leaves out the moments in which a busy machine had no core for it, which fall on either
+    /// side by chance and can make up half of its time.
+    ProcessorTimeOfChildren,
+};
+
 /// Two ways to do the same work.
 struct Race {
     std::function<void()> ours;
     std::function<void()> theirs;
 
-    /// Runs before every turn of either side, and is not timed.
+    /// Runs before every turn of either side, and is not counted.
     std::function<void()> prepare = [] {};
     int rounds = 7;
+    Cost cost = Cost::Time;
 };
 
 /// The sides take turns, and each round the other goes first, so that both meet the same machine: a busy moment
-/// lands on one round's pair rather than on one side. Gives our time over theirs in each round.
+/// lands on one round's pair rather than on one side. Gives our cost over theirs in each round.
 Measured time_ratio(const Race& race);
 
 /// The same for two sides that each give the seconds that they took for what is measured.

@@ -9,6 +9,7 @@ int main() {
         const auto file = folder / "large";
         write_random_file(file, 1024 * MiB);
         return time_ratio({.ours = [&] { run_built("bench-hash-file", {file}); },
-                           .theirs = [&] { run_tool({"openssl", "dgst", "-sha256", file}); }});
+                           .theirs = [&] { run_tool({"openssl", "dgst", "-sha256", file}); },
+                           .cost = Cost::ProcessorTimeOfChildren});
     });
 }
