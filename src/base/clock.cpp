@@ -1,8 +1,25 @@
 #include "base/clock.hpp"
 
+#include <cerrno>
+
+#include <poll.h>
+
+#include "base/posix.hpp"
 #include "base/scope_exit.hpp"
 
 namespace vendarilo {
+namespace {
+
+/// Whether a read would return at once, with bytes, the end, or an error.
+bool has_input(int descriptor, int timeout_ms) {
+    pollfd wanted{.fd = descriptor, .events = POLLIN, .revents = 0};
+    int ready = 0;
+    while ((ready = ::poll(&wanted, 1, timeout_ms)) < 0 && errno == EINTR) {
+    }
+    return ready != 0;
+}
+
+}  // namespace
 
 void Bell::ring() {
     const std::scoped_lock lock(mutex_);
@@ -44,6 +61,17 @@ bool Clock::wait(Bell& bell, std::uint64_t seen, std::optional<Instant> deadline
     return true;
 }
 
+void Clock::wait_for_input(const File& source, std::string_view awaited, std::optional<pid_t> writer) {
+    const auto entry = [&] {
+        const auto waiters = waiters_.lock();
+        return waiters->insert(waiters->end(), {std::this_thread::get_id(), nullptr, 0, std::nullopt,
+                                                source.descriptor(), std::string(awaited), writer});
+    }();
+    const ScopeExit leave([&] { waiters_.lock()->erase(entry); });
+    while (!has_input(source.descriptor(), -1)) {
+    }
+}
+
 void Clock::stop() {
     {
         const auto hooks = stop_hooks_.lock();
@@ -60,6 +88,7 @@ void Clock::block(std::condition_variable& condition, std::unique_lock<std::mute
 void Clock::wake_all() {
     const auto waiters = waiters_.lock();
     for (const auto& waiter : *waiters) {
+        if (!waiter.bell) continue;
         const std::scoped_lock lock(waiter.bell->mutex_);
         waiter.bell->changed_.notify_all();
     }
@@ -78,9 +107,17 @@ void Clock::look_at_waits(const std::function<void(const std::vector<Waiting>&)>
     const auto waiters = waiters_.lock();
     std::vector<Waiting> waits;
     for (const auto& waiter : *waiters) {
+        if (waiter.descriptor >= 0) {
+            // The thread reads only after it has left this list, so input that is there now is still unread. What it
+            // wrote may still be on its way to the other end, whose thread is then about to go on: so is this one.
+            const bool moving = has_input(waiter.descriptor, 0) || posix::has_output_in_flight(waiter.descriptor);
+            waits.push_back({waiter.thread, std::nullopt, moving, waiter.awaited_input, waiter.writer});
+            continue;
+        }
         const std::scoped_lock lock(waiter.bell->mutex_);
         const bool due = waiter.deadline && now() >= *waiter.deadline;
-        waits.push_back({waiter.thread, waiter.deadline, waiter.bell->rings_ != waiter.seen || stopped_ || due});
+        waits.push_back(
+            {waiter.thread, waiter.deadline, waiter.bell->rings_ != waiter.seen || stopped_ || due, {}, std::nullopt});
     }
     look(waits);
 }

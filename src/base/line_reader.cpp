@@ -6,6 +6,7 @@ IoResult<std::optional<std::string>> LineReader::next() {
     std::string line;
     while (true) {
         if (unread_start_ == unread_end_) {
+            if (waits_) waits_->until_readable(source_);
             unread_end_ = TRY(source_.read(buffer_)).size();
             unread_start_ = 0;
             // A line that the stream ends inside may be cut anywhere, and so is not one.

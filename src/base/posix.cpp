@@ -15,9 +15,12 @@
 #include <crt_externs.h>
 #include <libproc.h>
 #include <mach-o/dyld.h>
+#include <sys/socket.h>
 #include <sys/sysctl.h>
 #else
 #include <link.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 #include "base/files.hpp"
 #endif
@@ -54,6 +57,12 @@ IoResult<Pipe> make_pipe() {
 }
 
 short inherit_standard_streams_only(posix_spawn_file_actions_t& /*actions*/) { return POSIX_SPAWN_CLOEXEC_DEFAULT; }
+
+bool has_output_in_flight(int socket) {
+    int unsent = 0;
+    socklen_t size = sizeof unsent;
+    return ::getsockopt(socket, SOL_SOCKET, SO_NWRITE, &unsent, &size) == 0 && unsent > 0;
+}
 
 std::vector<pid_t> child_processes() {
     std::array<pid_t, 1024> children{};
@@ -107,6 +116,12 @@ IoResult<Pipe> make_pipe() {
 short inherit_standard_streams_only(posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     return 0;
+}
+
+bool has_output_in_flight(int socket) {
+    // Unacknowledged, for TCP: on loopback the system may still be carrying what a write has handed it.
+    int unacknowledged = 0;
+    return ::ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0;
 }
 
 std::vector<pid_t> child_processes() {

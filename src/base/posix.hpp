@@ -31,6 +31,9 @@ IoResult<Pipe> make_pipe();
 /// the spawn flags that must be set too.
 short inherit_standard_streams_only(posix_spawn_file_actions_t& actions);
 
+/// Whether bytes written to this socket have yet to reach the other end. False for a pipe: its writes arrive at once.
+bool has_output_in_flight(int socket);
+
 /// The children of this process, whichever thread started them.
 std::vector<pid_t> child_processes();
 

@@ -57,7 +57,7 @@ void AppConnection::serve(const File& socket) {
     }
     handlers_.opened();
 
-    LineReader lines(socket, longest_line);
+    LineReader lines(socket, longest_line, InputWait{clock_, "a message from the application"});
     while (const auto line = lines.next().value_or(std::nullopt)) {
         const auto message = parse_json(*line).value_or(nullptr);
         handlers_.message(message);

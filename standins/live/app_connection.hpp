@@ -39,6 +39,10 @@ public:
     /// Once it returns, no handler runs any more.
     void stop();
 
+    /// Where the connection's thread waits, for a test that wants to know whether it can still move.
+    const Threads& threads() const { return threads_; }
+    const Clock& clock() const { return clock_; }
+
 private:
     struct Line {
         bool wanted = false;

@@ -46,7 +46,11 @@ void ControlSocket::close() {
 }
 
 void ControlSocket::accept_clients() {
-    for (auto client = loopback::accept(listener_); client && !clock_.stopped(); client = loopback::accept(listener_)) {
+    const auto next_client = [this] {
+        clock_.wait_for_input(listener_, "a client of the stand-in Live");
+        return loopback::accept(listener_);
+    };
+    for (auto client = next_client(); client && !clock_.stopped(); client = next_client()) {
         threads_.spawn("a client of the stand-in Live",
                        [this, socket = std::make_shared<File>(std::move(*client))] { serve(*socket); });
     }
@@ -54,7 +58,7 @@ void ControlSocket::accept_clients() {
 
 void ControlSocket::serve(const File& client) {
     const StopHook hang_up(clock_, [&] { loopback::shut_down(client); });
-    LineReader lines(client, longest_request);
+    LineReader lines(client, longest_request, InputWait{clock_, "a request to the stand-in Live"});
     while (const auto line = lines.next().value_or(std::nullopt)) {
         const auto outcome = answer(*line);
         const auto reply = outcome ? Json{{"ok", *outcome}} : Json{{"error", outcome.error()}};

@@ -35,6 +35,10 @@ public:
     /// Once it returns, no handler runs any more.
     void close();
 
+    /// Where its threads wait, for a test that wants to know whether they can still move.
+    const Threads& threads() const { return threads_; }
+    const Clock& clock() const { return clock_; }
+
 private:
     struct Request {
         std::string usage;

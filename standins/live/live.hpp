@@ -104,6 +104,16 @@ public:
     /// For adding requests.
     ControlSocket& control() { return control_; }
 
+    /// The threads that it runs, each with the clock it waits on, for a test that wants to know when nothing moves.
+    /// A seat in a relay room runs a thread of its own besides, while `session().seated()`.
+    struct Waits {
+        const Threads& threads;
+        const Clock& clock;
+    };
+    std::vector<Waits> waits() const {
+        return {{script_.threads(), script_.clock()}, {control_.threads(), control_.clock()}};
+    }
+
 private:
     struct State {
         std::optional<Path> path;

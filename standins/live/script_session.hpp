@@ -32,6 +32,9 @@ public:
     /// Tells the room what this person is doing in Live: the "state" of their row in the roster.
     Result<> show_state(const Json& state);
 
+    /// Whether it has a seat in a room, whose thread waits where a test cannot see.
+    bool seated() const { return *seat_.lock() != nullptr; }
+
     /// The shared sounds that play here: for each track id, the "paths" that the application gave.
     std::map<std::string, Json> placed() const { return state_.lock()->placed; }
 

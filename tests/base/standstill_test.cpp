@@ -2,7 +2,11 @@
 
 #include <future>
 
+#include "base/child.hpp"
+#include "base/line_reader.hpp"
 #include "base/monitor.hpp"
+#include "base/scope_exit.hpp"
+#include "base/socket.hpp"
 #include "tests/support/expect.hpp"
 #include "tests/support/manual_clock.hpp"
 
@@ -101,6 +105,62 @@ TEST(Standstill, AThreadThatMayStillMoveKeepsTheWaitOpen) {
         });
         waits.clock.elapse(3s);
     }
+}
+
+TEST(Standstill, AThreadThatWaitsForInputIsAsleepUntilAWatchedThreadSendsIt) {
+    // The application's thread and a stand-in's, on a clock of its own, play a round on every tick of the clock, and
+    // then the stand-in stops answering.
+    constexpr int rounds = 300;
+    Waits waits;
+    Clock peer_clock;
+    Threads peer_threads;
+    waits.standstill.watch({&peer_threads, {{"peer's clock", &peer_clock, false}}});
+
+    const auto listener = must(loopback::listen(0));
+    const auto near = must(loopback::connect(must(loopback::port_of(listener))));
+    const auto far = must(loopback::accept(listener));
+    const ScopeExit hang_up([&] {
+        loopback::shut_down(near);
+        loopback::shut_down(far);
+        peer_threads.join_all();
+    });
+    waits.threads.spawn("the link", [&] {
+        LineReader lines(near, 16, InputWait{waits.network_clock, "a line from the peer"});
+        while (lines.next().value_or(std::nullopt) && waits.clock.sleep_for(3s)) std::ignore = near.write_all("pong\n");
+    });
+    peer_threads.spawn("the peer", [&] {
+        LineReader lines(far, 16, InputWait{peer_clock, "a line from the link"});
+        for (int round = 1; lines.next().value_or(std::nullopt); ++round) {
+            if (round < rounds) std::ignore = far.write_all("ping\n");
+        }
+    });
+
+    std::ignore = far.write_all("ping\n");
+    for (int round = 1; round <= rounds; ++round) waits.clock.elapse(3s);
+    EXPECT_THAT(abandoned([&] { waits.clock.await_sleeper(3s); }),
+                AllOf(HasSubstr("and none can: "), HasSubstr("the link waits for a line from the peer"),
+                      HasSubstr("the peer waits for a line from the link")));
+
+    // A line that has arrived, and not yet been read, keeps it awake.
+    std::ignore = far.write_all("ping\n");
+    waits.clock.elapse(3s);
+}
+
+TEST(Standstill, AThreadThatWaitsForAChildIsAsleepOnlyWhileTheTestJudgesTheChildIdle) {
+    Waits waits;
+    const auto child = must(Child::spawn({.program = "/bin/sleep", .arguments = {"300"}, .output = Stream::Pipe}));
+    const ScopeExit end([&] { child->end(); });
+    waits.threads.spawn("the reader",
+                        [&] { InputWait{waits.clock, "the output", child->pid()}.until_readable(child->output()); });
+    ASSERT_TRUE(eventually([&] { return !waits.standstill.look().at(0).awaited_input.empty(); }));
+    const auto seen = waits.standstill.look();
+    EXPECT_FALSE(stuck(seen));
+    EXPECT_EQ(describe(seen),
+              fmt::format("the reader waits for the output of process {}, which may still write", child->pid()));
+
+    waits.standstill.judge_processes_by([&](pid_t pid) { return pid == child->pid(); });
+    EXPECT_THAT(abandoned([&] { waits.clock.await_sleeper(3s); }),
+                HasSubstr(fmt::format("the reader waits for the output of process {}, which is idle", child->pid())));
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ public:
     /// From now on, a wait below that those threads can no longer end fails at once, saying what they wait for.
     void judge_waits_by(const Standstill& standstill) { standstill_ = &standstill; }
 
-    using Clock::look_at_waits;
-    using Clock::Waiting;
-
     /// Whether some thread's wait ends exactly `duration` from now.
     bool has_sleeper(Duration duration) const;
 

@@ -4,63 +4,94 @@
 #include <functional>
 
 #include "base/text.hpp"
-#include "tests/support/manual_clock.hpp"
 
 namespace vendarilo::test {
 namespace {
 
 struct SeenWait {
     const Standstill::NamedClock* clock;
-    ManualClock::Waiting wait;
+    Clock::Waiting wait;
 };
 
-Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWait>& waits) {
+Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWait>& waits,
+                          const std::function<bool(pid_t)>& process_is_idle) {
     const auto own = std::ranges::find_if(waits, [&](const SeenWait& seen) { return seen.wait.thread == thread.id; });
     if (own == waits.end()) return {thread.name, nullptr, std::nullopt, false};
     std::optional<Duration> left;
     if (own->wait.deadline) left = *own->wait.deadline - own->clock->clock->now();
-    return {thread.name, own->clock, left, own->wait.released};
+    const auto writer = own->wait.writer;
+    const bool may_write = writer && !(process_is_idle && process_is_idle(*writer));
+    return {thread.name, own->clock, left, own->wait.released, own->wait.awaited_input, writer, may_write};
 }
+
+Standstill::Seen at_work(std::string what) { return {std::move(what), nullptr, std::nullopt, false}; }
 
 std::string describe(const Standstill::Seen& thread) {
     if (!thread.clock) return thread.thread + " is not waiting on a clock";
+    if (!thread.awaited_input.empty()) {
+        if (thread.released) return fmt::format("{} has got {}", thread.thread, thread.awaited_input);
+        if (!thread.writer) return fmt::format("{} waits for {}", thread.thread, thread.awaited_input);
+        return fmt::format("{} waits for {} of process {}, which {}", thread.thread, thread.awaited_input,
+                           *thread.writer, thread.writer_may_write ? "may still write" : "is idle");
+    }
     if (thread.released) return fmt::format("{} is leaving its wait on the {}", thread.thread, thread.clock->name);
     const auto what = thread.left ? fmt::format("{} ms", *thread.left / 1ms) : std::string("for a bell");
     return fmt::format("{} waits {} on the {}", thread.thread, what, thread.clock->name);
 }
 
+/// The threads of one group, as they were seen before the waits were read.
+struct Before {
+    const Standstill::Group* group;
+    std::uint64_t started;
+    std::vector<Threads::Named> unfinished;
+};
+
 }  // namespace
 
-Standstill::Standstill(const Threads& threads, std::vector<NamedClock> clocks)
-    : threads_(threads), clocks_(std::move(clocks)) {}
+Standstill::Standstill(const Threads& threads, std::vector<NamedClock> clocks) { watch({&threads, std::move(clocks)}); }
+
+void Standstill::watch(Group group) { groups_.push_back(std::move(group)); }
+
+void Standstill::watch(UnwatchedWork work) { unwatched_.push_back(std::move(work)); }
 
 std::vector<Standstill::Seen> Standstill::look() const {
     // The waits of every clock are held still while they are read: a thread that was seen asleep cannot leave its
-    // wait meanwhile, so it cannot ring another that was seen asleep before it. A thread that was at work may have,
-    // and it may have ended or started another since, so a thread that is not in both counts, before and after the
-    // waits were read, was at work, and so was one that started and ended in between.
-    const auto started = threads_.started();
-    const auto before = threads_.unfinished();
+    // wait meanwhile, so it cannot ring another that was seen asleep before it, nor write to one that was seen waiting
+    // for input. A thread that was at work may have, and it may have ended or started another since, so a thread that
+    // is not in both counts, before and after the waits were read, was at work, and so was one that started and ended
+    // in between.
+    std::vector<Before> before;
+    std::vector<const NamedClock*> clocks;
+    for (const auto& group : groups_) {
+        const auto started = group.threads->started();
+        before.push_back({&group, started, group.threads->unfinished()});
+        for (const auto& clock : group.clocks) clocks.push_back(&clock);
+    }
     std::vector<SeenWait> waits;
     std::vector<Seen> seen;
-    const auto at_work = [](const Threads::Named& thread) { return Seen{thread.name, nullptr, std::nullopt, false}; };
     const auto among = [](const std::vector<Threads::Named>& threads, const Threads::Named& thread) {
         return std::ranges::any_of(threads, [&](const auto& other) { return other.serial == thread.serial; });
     };
-    const std::function<void(std::size_t)> look_from = [&](std::size_t next) {
-        if (next == clocks_.size()) {
-            const auto after = threads_.unfinished();
-            for (const auto& thread : after) {
-                seen.push_back(among(before, thread) ? where_is(thread, waits) : at_work(thread));
-            }
-            for (const auto& thread : before) {
-                if (!among(after, thread)) seen.push_back(at_work(thread));
-            }
-            if (threads_.started() != started) seen.push_back(at_work({{}, 0, "a thread that came and went"}));
-            return;
+    const auto look_after = [&] {
+        for (const auto& work : unwatched_) {
+            if (auto name = work()) seen.push_back(at_work(std::move(*name)));
         }
-        clocks_[next].clock->look_at_waits([&](const std::vector<ManualClock::Waiting>& found) {
-            for (const auto& wait : found) waits.push_back({&clocks_[next], wait});
+        for (const auto& [group, started, unfinished] : before) {
+            const auto after = group->threads->unfinished();
+            for (const auto& thread : after) {
+                seen.push_back(among(unfinished, thread) ? where_is(thread, waits, process_is_idle_)
+                                                         : at_work(thread.name));
+            }
+            for (const auto& thread : unfinished) {
+                if (!among(after, thread)) seen.push_back(at_work(thread.name));
+            }
+            if (group->threads->started() != started) seen.push_back(at_work("a thread that came and went"));
+        }
+    };
+    const std::function<void(std::size_t)> look_from = [&](std::size_t next) {
+        if (next == clocks.size()) return look_after();
+        clocks[next]->clock->look_at_waits([&](const std::vector<Clock::Waiting>& found) {
+            for (const auto& wait : found) waits.push_back({clocks[next], wait});
             look_from(next + 1);
         });
     };

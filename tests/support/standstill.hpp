@@ -1,29 +1,43 @@
 #pragma once
 
+#include <functional>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/threads.hpp"
 #include "base/time.hpp"
 
 namespace vendarilo::test {
 
-class ManualClock;
-
-/// Sees where the threads of one `Threads` are, and so knows when they can no longer move by themselves: each of them
-/// waits on one of the clocks that only the test moves, for a time still to come or for a bell that no running thread
-/// is left to ring. Then nothing changes until the test moves a clock, and a test that waits for those threads to do
-/// more waits in vain.
+/// Sees where the threads of some `Threads` are, and so knows when they can no longer move by themselves: each of them
+/// waits for a time still to come on a clock that only the test moves, for a bell that no running thread is left to
+/// ring, or for input that has not come. Then nothing changes until the test moves a clock, and a test that waits for
+/// those threads to do more waits in vain.
 ///
-/// This holds only if the threads that touch the application's waits are those of `Threads` and the test's own.
-/// A thread that blocks elsewhere (on a socket, a child process, a mutex) counts as one that may still move.
+/// This holds only if the threads that touch the application's waits and send it input are those watched here and
+/// the test's own. A thread that blocks elsewhere (in a request, on a child process, a mutex) counts as one that may
+/// still move, and so does one that waits for the output of a child process that the test does not judge idle.
 class Standstill {
 public:
     struct NamedClock {
         std::string name;
-        const ManualClock* clock;
+        const Clock* clock;
+
+        /// Only the test moves it. On another clock, a wait with a deadline ends by itself.
+        bool moved_by_hand = true;
     };
+
+    /// Threads, and the clocks they wait on.
+    struct Group {
+        const Threads* threads;
+        std::vector<NamedClock> clocks;
+    };
+
+    /// Names work that runs on threads that are not watched, or nothing while there is none.
+    using UnwatchedWork = std::function<std::optional<std::string>()>;
 
     /// One thread, at one moment.
     struct Seen {
@@ -32,29 +46,47 @@ public:
         /// Nothing when the thread is not inside a wait on one of the clocks: at work, or blocked elsewhere.
         const NamedClock* clock;
 
-        /// Nothing when only a bell can end the wait.
+        /// Nothing when only a bell or input can end the wait.
         std::optional<Duration> left;
 
-        /// Rung, stopped or at its deadline: about to go on.
+        /// Rung, stopped, at its deadline or with its input come: about to go on.
         bool released;
 
-        bool asleep() const { return clock && !released; }
+        /// What a wait for input waits for; empty for a wait on the clock.
+        std::string awaited_input = {};
+
+        /// The child process that would send that input, and whether it may still do so.
+        std::optional<pid_t> writer = std::nullopt;
+        bool writer_may_write = false;
+
+        bool asleep() const { return clock && !released && !writer_may_write && (clock->moved_by_hand || !left); }
     };
 
     Standstill(const Threads& threads, std::vector<NamedClock> clocks);
+
+    /// Watches these threads too, such as those of a stand-in that the application speaks to. Before the first look.
+    void watch(Group group);
+
+    /// While this names some work, the threads can still move. Before the first look.
+    void watch(UnwatchedWork work);
+
+    /// Tells whether a child process can write nothing until the threads do something, such as one that only sleeps.
+    /// Before the first look; without it, every child may write.
+    void judge_processes_by(std::function<bool(pid_t)> idle) { process_is_idle_ = std::move(idle); }
 
     /// Every thread that has not ended, all seen at the same moment.
     std::vector<Seen> look() const;
 
 private:
-    const Threads& threads_;
-    std::vector<NamedClock> clocks_;
+    std::list<Group> groups_;
+    std::vector<UnwatchedWork> unwatched_;
+    std::function<bool(pid_t)> process_is_idle_;
 };
 
 /// Whether none of the threads can move, which is so too when none is left.
 bool stuck(const std::vector<Standstill::Seen>& threads);
 
-/// For a failure: "the drafts worker waits 5000 ms on the clock, Live link is not waiting on a clock".
+/// For a failure: "the drafts worker waits 5000 ms on the clock, Live link waits for a line from Live".
 std::string describe(const std::vector<Standstill::Seen>& threads);
 
 }  // namespace vendarilo::test

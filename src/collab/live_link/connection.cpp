@@ -50,6 +50,7 @@ void LiveLink::accept_scripts(const File& port) {
     auto& clock = app_.network_clock;
     const StopHook wake(clock, [number = *this->port()] { std::ignore = loopback::connect(number); });
     while (!clock.stopped()) {
+        clock.wait_for_input(port, "Live to connect");
         const auto socket = loopback::accept(port);
         if (!socket) {
             std::ignore = clock.sleep_for(accept_retry);
@@ -75,7 +76,7 @@ void LiveLink::serve_connection(const File& socket) {
 }
 
 void LiveLink::read_messages(const File& socket) {
-    LineReader lines(socket, longest_line);
+    LineReader lines(socket, longest_line, InputWait{app_.network_clock, "a line from Live"});
     const auto next_line = [&] { return lines.next().value_or(std::nullopt); };
 
     auto line = next_line();

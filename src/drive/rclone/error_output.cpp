@@ -43,11 +43,13 @@ void Tail::wait_until_closed(Clock& clock, Duration limit) {
     kept_.wait_for(clock, limit, [](const Kept& kept) { return kept.closed; });
 }
 
-void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line) {
+void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line,
+                       const std::optional<InputWait>& waits) {
     const ScopeExit close([&] { tail.close(); });
     std::array<char, 4096> buffer{};
     Lines lines;
     while (true) {
+        if (waits) waits->until_readable(pipe);
         const auto chunk = pipe.read(buffer);
         if (!chunk || chunk->empty()) return;
         tail.append(*chunk);

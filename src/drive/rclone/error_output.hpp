@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/file.hpp"
 #include "base/monitor.hpp"
 
@@ -48,6 +50,7 @@ private:
 using LineHandler = std::function<void(std::string_view line)>;
 
 /// Reads the pipe to its end and closes the tail.
-void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line);
+void read_error_output(const File& pipe, Tail& tail, const LineHandler& on_line,
+                       const std::optional<InputWait>& waits = std::nullopt);
 
 }  // namespace vendarilo::drive::rclone

@@ -73,7 +73,8 @@ Result<MountChild> spawn_mount(App& app, const Path& program, const MountPlan& p
 
     app.threads.spawn("the drive program's log reader", [&app, started, on_line = std::move(on_line)] {
         const auto interrupt = kill_when_stopped(app.clock, *started.child);
-        read_error_output(started.child->errors(), *started.tail, on_line);
+        read_error_output(started.child->errors(), *started.tail, on_line,
+                          InputWait{app.clock, "the drive program's error output", started.child->pid()});
     });
     return started;
 }

@@ -29,6 +29,13 @@ Musician::Musician(standin::Service& service, const std::string& project, const 
       project_(project),
       email(name + "@example.com"),
       live({.home = home.path(), .port = listen()}) {
+    for (const auto& [threads, clock] : live.waits()) {
+        standstill.watch({&threads, {{"stand-in Live's clock", &clock, false}}});
+    }
+    standstill.watch([this]() -> std::optional<std::string> {
+        if (!live.session().seated()) return std::nullopt;
+        return "the stand-in Live's seat in the relay";
+    });
     service.add_account(email, "dev_" + name);
     sign_in(email, "dev_" + name);
     put_live_in_front();
