@@ -1,4 +1,5 @@
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/worker_thread.hpp"
 #include "tests/collab/flows/merging_fixture.hpp"
 #include "tests/support/build_folders.hpp"
 
@@ -269,6 +270,23 @@ TEST_F(GettingChanges, TheMergeStandsWhenLiveCannotBeAskedAndTheUploadFails) {
     EXPECT_EQ(bob.state().base_version_id, head().id);
     EXPECT_EQ(bob.state().last_draft_id, bobs.id);
     EXPECT_EQ(bob.state().last_draft_packed, bob.queue().items.at(0).packed);
+}
+
+TEST_F(GettingChanges, AMergeWhoseUploadFailsIsLeftToTheWorkerAtOnce) {
+    start_project();
+    publish(ann, "Keys", "ann");
+    bob.save("Voice", "bob");
+    must(bob.upload_drafts());
+    collab::drafts::start_worker(bob.collab);
+    bob.clock.await_sleeper(600s);
+    service.inject(Fault::status(503), {"POST */blobs/check"});
+
+    // Time moves first, so that the worker's rest after its pass cannot be mistaken for the one before.
+    bob.clock.advance(1s);
+    must(get_changes(bob));
+    bob.clock.await_sleeper(600s);
+    EXPECT_THAT(bob.queue().items, IsEmpty());
+    EXPECT_EQ(posted_drafts().back().id, bob.state().last_draft_id);
 }
 
 TEST_F(GettingChanges, TheProjectsNameForTheSetCannotLeadOutOfTheFolder) {
