@@ -94,6 +94,7 @@ TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
 
 TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
     program.will(program.stay);
+    const auto started = clock.now();
     drive.start(location);
     const auto pid = program.await_run(1);
 
@@ -102,6 +103,9 @@ TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
     clock.await_sleeper(tick);
     EXPECT_EQ(drive.state(), drive::MountState{drive::MountState::Connecting});
 
+    // The look of the next tick gives the start up.
+    ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == drive::MountState::Failed; }));
+    EXPECT_EQ(clock.now() - started, 30s + tick);
     ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return !files::exists(pid_file); }));
     EXPECT_EQ(drive.state(), (drive::MountState{drive::MountState::Failed,
                                                 "The drive did not start. Try again, or restart Vendarilo."}));
