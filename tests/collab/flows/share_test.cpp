@@ -25,8 +25,7 @@ protected:
     }
 
     Result<Json> save_version(Musician& who, bool sure) {
-        return as_page_json(
-            who.run([&] { return collab::collab_save_version(who.collab, project, "", sure); }));
+        return as_page_json(who.run([&] { return collab::collab_save_version(who.collab, project, "", sure); }));
     }
 
     /// The answer for the share that made the present head.
