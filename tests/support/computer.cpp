@@ -61,6 +61,11 @@ void Computer::set_tool_fails(const std::string& tool, bool fails) const {
     }
 }
 
+void Computer::forget_other_threads() {
+    clock.stop_judging_waits();
+    network_clock.stop_judging_waits();
+}
+
 void Computer::stop() {
     clock.stop();
     network_clock.stop();

@@ -78,6 +78,11 @@ public:
     /// Stops both clocks and waits for every thread.
     void stop();
 
+    /// For the child of a fork, where only the forking thread goes on. The records of the other threads' waits were
+    /// copied, and a thread of the child may even take the identity of one of them, so they can no longer tell when
+    /// the threads are stuck.
+    void forget_other_threads();
+
     /// After `stop`: the application's next run begins, a minute later. What the last run owned is gone.
     void start_again();
 

@@ -26,6 +26,9 @@ public:
     /// From now on, a wait below that those threads can no longer end fails at once, saying what they wait for.
     void judge_waits_by(const Standstill& standstill) { standstill_ = &standstill; }
 
+    /// From now on, a wait below is never judged hopeless, only waited out.
+    void stop_judging_waits() { standstill_ = nullptr; }
+
     /// Whether some thread's wait ends exactly `duration` from now.
     bool has_sleeper(Duration duration) const;
 

@@ -19,7 +19,10 @@ public:
     /// What the flow was doing when it ended; empty when it ran to its end.
     std::string end_flow_at(int nth, Ending ending) {
         ending_ = ending;
-        return end_suddenly(service(), person().home.path(), nth, ending, [this] { run_flow(); });
+        return end_suddenly(service(), person().home.path(), nth, ending, [this] {
+            person().forget_other_threads();
+            run_flow();
+        });
     }
 
     /// A power cut ends Live too, and the musician opens the project's set in it again.
