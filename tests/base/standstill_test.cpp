@@ -123,6 +123,7 @@ TEST(Standstill, AThreadThatWaitsForInputIsAsleepUntilAWatchedThreadSendsIt) {
         loopback::shut_down(near);
         loopback::shut_down(far);
         peer_threads.join_all();
+        waits.threads.join_all();
     });
     waits.threads.spawn("the link", [&] {
         LineReader lines(near, 16, InputWait{waits.network_clock, "a line from the peer"});
@@ -149,7 +150,10 @@ TEST(Standstill, AThreadThatWaitsForInputIsAsleepUntilAWatchedThreadSendsIt) {
 TEST(Standstill, AThreadThatWaitsForAChildIsAsleepOnlyWhileTheTestJudgesTheChildIdle) {
     Waits waits;
     const auto child = must(Child::spawn({.program = "/bin/sleep", .arguments = {"300"}, .output = Stream::Pipe}));
-    const ScopeExit end([&] { child->end(); });
+    const ScopeExit end([&] {
+        child->end();
+        waits.threads.join_all();
+    });
     waits.threads.spawn("the reader",
                         [&] { InputWait{waits.clock, "the output", child->pid()}.until_readable(child->output()); });
     ASSERT_TRUE(eventually([&] { return !waits.standstill.look().at(0).awaited_input.empty(); }));
