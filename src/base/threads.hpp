@@ -56,6 +56,10 @@ public:
     /// How many threads have been started so far.
     std::uint64_t started() const;
 
+    /// Joins the threads that have ended, as each `spawn` does first. A fork's child must find none of them: it has
+    /// no thread of the parent's to join.
+    void reap_finished();
+
 private:
     struct Running {
         std::thread thread;
@@ -63,8 +67,6 @@ private:
         std::string name;
         Thread handle;
     };
-
-    void reap_finished();
 
     Guarded<std::list<Running>> running_;
     std::atomic<std::uint64_t> started_ = 0;

@@ -51,9 +51,15 @@ Musician::~Musician() {
 std::uint16_t Musician::listen() {
     app.config.service_origin = service_.origin();
     auto listener = collab::link_listener(collab, {});
+    listener.changed = [this, handle = listener.changed](const auto& change) {
+        if (!aside_) handle(change);
+    };
+    listener.script_state = [this, handle = listener.script_state](const auto& report) {
+        if (!aside_) handle(report);
+    };
     listener.saved = [this, handle = listener.saved](const auto& save) {
         ++saves_reported_;
-        handle(save);
+        if (!aside_) handle(save);
         ++saves_handled_;
     };
     collab.live.listen(listener);
@@ -119,12 +125,20 @@ Result<> Musician::upload_drafts() {
     });
 }
 
+void Musician::stand_aside(std::source_location where) {
+    aside_ = true;
+    if (!eventually([&] { return stuck(standstill.look()); }, where))
+        abandon("the application is still at work", where);
+    app.threads.reap_finished();
+}
+
 void Musician::restart(std::source_location where) {
     live.disconnect();
     stop();
     std::destroy_at(&collab);
     start_again();
     std::construct_at(&collab, app);
+    aside_ = false;
 
     live.script().set_port(listen());
     live.connect();

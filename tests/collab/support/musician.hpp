@@ -26,6 +26,7 @@ class Musician : public Computer {
     const std::string& project_;
     std::atomic<int> saves_reported_ = 0;
     std::atomic<int> saves_handled_ = 0;
+    std::atomic<bool> aside_ = false;
 
 public:
     /// "ann" is ann@example.com. The members that speak of "the project" mean the one whose id `project` holds when
@@ -66,6 +67,11 @@ public:
     /// Lists another project first, at the folder of this copy: what a registry kept from before the folder was
     /// deleted and another project of the same name took it.
     void list_earlier_project_here(const std::string& project_id);
+
+    /// For the parent of a fork whose child runs this application on the same disk: once the work that the parent's
+    /// application has begun is done, it hears nothing of what Live reports until `restart`, and so writes nothing of
+    /// its own in the child's folders. A thread at work in the fork would go on in the parent only.
+    void stand_aside(std::source_location where = std::source_location::current());
 
     /// Quits the application and starts it again a minute later. Live stays as it is, and connects again.
     void restart(std::source_location where = std::source_location::current());
