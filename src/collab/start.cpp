@@ -1,9 +1,8 @@
 #include "collab/start.hpp"
 
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/saves.hpp"
-#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/drafts/worker_thread.hpp"
-#include "collab/flows/overwritten_merge.hpp"
 #include "collab/live_script/script_commands.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/running.hpp"
@@ -22,11 +21,7 @@ live_link::Listener link_listener(Collab& collab, const Listeners& listeners) {
                 live_session::on_script_state(collab, report.message);
             },
         .pointer = listeners.on_pointer,
-        .saved =
-            [&collab](const live_link::Event::Saved& save) {
-                flows::take_back_overwritten_merges(collab, save);
-                drafts::on_saved(collab, save.path, save.uids);
-            },
+        .saved = [&collab](const live_link::Event::Saved& save) { drafts::on_saved(collab, save.path, save.uids); },
     };
 }
 

@@ -1,8 +1,8 @@
 #include "collab/drafts/saves.hpp"
 
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
-#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/events/page_events.hpp"
 #include "collab/state/live_work.hpp"
 #include "collab/store/folder.hpp"
@@ -39,7 +39,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     // A folder that went to another project meanwhile holds none of this project's saves.
     const auto held = collab.project_lock(project_id, folder);
     if (!held) return;
-    if (const auto settled = settle_switch_locked(collab, *held); !settled) {
+    if (const auto settled = settle_unloaded_set_locked(collab, *held); !settled) {
         events::emit_error(collab.app, project_id, "draft_failed",
                            fmt::format("Could not keep this save as a draft. {}", settled.error()));
         return;

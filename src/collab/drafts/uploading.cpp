@@ -1,10 +1,10 @@
 #include "collab/drafts/uploading.hpp"
 
 #include "base/json_file.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/lost_files.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/new_version.hpp"
-#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab::drafts {
@@ -145,7 +145,7 @@ FlushResult<> flush_locked(const HeldProject& held, const Api& api) {
 }
 
 Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api) {
-    TRY(settle_switch_locked(collab, held));
+    TRY(settle_unloaded_set_locked(collab, held));
     const auto flushed = flush_locked(held, api);
     if (!flushed && flushed.error().kind != Kind::Lost) return fail(flushed.error());
 

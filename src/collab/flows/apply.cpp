@@ -3,15 +3,16 @@
 #include "base/atomic_file.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/events/page_events.hpp"
 #include "collab/flows/before_merge.hpp"
 #include "collab/flows/open.hpp"
-#include "collab/flows/overwritten_merge.hpp"
 #include "collab/flows/place_set.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/store/paths.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -36,6 +37,9 @@ struct Installation {
 
     /// Ends with the point of no return, the state's write. Gives the draft that is still to be queued.
     Result<drafts::Item> adopt_head(const LocalCopy& merged, const MergeSnapshot& snapshot) const;
+
+    /// Live, which holds the set from before, has yet to load the merged one.
+    Result<> note_unloaded(const LocalCopy& merged, const MergeSnapshot& snapshot, const drafts::Item& draft) const;
 
     Result<> queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const;
 
@@ -63,10 +67,7 @@ Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Pat
     merged.state = TRY(place_set(collab.app, copy, new_set, plan.head_number));
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
-    if (!renamed) {
-        stamp = transfer::stamp_of(copy.set());
-        note_merge_in_place(collab, copy.set(), merge.id);
-    }
+    if (!renamed) stamp = transfer::stamp_of(copy.set());
     TRY(snapshot.save(renamed ? std::optional(merged.state.set_name) : std::nullopt));
 
     merged.state.base_version_id = plan.head_id;
@@ -80,6 +81,8 @@ Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const Mer
     TRY(copy_atomic(merge.head_manifest(), base_manifest_file(copy.folder)));
     auto draft = TRY(pack_merge_draft(merged));
     TRY(not_saved_meanwhile());
+    // On disk before the state names the head, since Live may save the set that it holds at any moment after.
+    TRY(note_unloaded(merged, snapshot, draft));
 
     // Should the merge's draft never reach the queue, the next one then descends from the head, as its set does.
     auto state = merged.state;
@@ -87,6 +90,22 @@ Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const Mer
     TRY(save_state(copy.folder, state));
     keep_old_base.dismiss();
     return draft;
+}
+
+Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapshot& snapshot,
+                                     const drafts::Item& draft) const {
+    if (!collab.live.has_open(copy.set()) && !TRY(read_unloaded_set(copy.folder))) return {};
+    const bool in_place = same_path(merged.set(), copy.set());
+    // Nobody but Live writes the set that it holds, and a new file nobody at all.
+    const auto written = in_place ? stamp : transfer::stamp_of(merged.set());
+    if (!written) return set_changed();
+
+    UnloadedSet done{.stamp = snapshot.stamp(),
+                     .state = copy.state,
+                     .set = merged.state.set_name,
+                     .draft = draft.packed,
+                     .merges = {snapshot.record_in_project()}};
+    return drafts::note_unloaded_set(collab, held, std::move(done), *written, collab.live.hellos());
 }
 
 Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {

@@ -14,7 +14,6 @@ namespace vendarilo::collab::flows {
 namespace {
 
 constexpr std::string_view manifest_ending = ".base-manifest.json";
-constexpr std::string_view undone_ending = ".undone.json";
 
 bool is_live_record(const Path& path) {
     const auto& name = path.native();
@@ -103,6 +102,10 @@ Result<> MergeSnapshot::restore_carried() const {
 
 void MergeSnapshot::mark_undone() const {
     std::ignore = files::rename(record_file_, with_ending(record_file_, undone_ending));
+}
+
+std::string MergeSnapshot::record_in_project() const {
+    return fmt::format("{}/before-merge/{}", meta_name, record_file_.filename().native());
 }
 
 Path MergeSnapshot::carried_copy() const { return Path(record_file_).replace_extension(".carried"); }

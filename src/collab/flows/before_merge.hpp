@@ -45,6 +45,12 @@ public:
 
     const BeforeMerge& record() const { return record_; }
 
+    /// Names all of the snapshot's files.
+    std::string stamp() const { return record_file_.stem().native(); }
+
+    /// The record's file, relative to the project folder.
+    std::string record_in_project() const;
+
     Result<> save(std::optional<std::string> new_set);
 
     /// Puts back the base's set and manifest.

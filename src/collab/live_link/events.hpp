@@ -18,9 +18,6 @@ struct Event {
     struct Saved {
         Path path;
         std::optional<Json> uids;
-
-        /// The link's count of hellos when the report came, which tells what Live had loaded by then.
-        std::uint64_t hellos = 0;
     };
 
     /// A whole session_state message.

@@ -69,7 +69,7 @@ void LiveLink::on_set_report(const Json& message, bool saved) {
 
     emit_snapshot();
     if (!listener_.saved) return;
-    Event::Saved event{.path = *path, .hellos = hellos()};
+    Event::Saved event{.path = *path};
     if (const auto& uids = member(message, "uids"); uids.is_object()) event.uids = uids;
     app_.threads.spawn("a save in Live", [this, event = std::move(event)] { listener_.saved(event); });
 }

@@ -1,6 +1,6 @@
 #include "collab/live_session/join.hpp"
 
-#include "collab/drafts/unloaded_switch.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/ending.hpp"
@@ -23,12 +23,13 @@ Result<> require_open(const live_link::LiveLink& live, const Path& set) {
     return {};
 }
 
-/// Until Live has loaded a switched set, it holds the one that the switch replaced under the same name.
+/// Until Live has loaded a set that a switch or a merge wrote over its own, it holds the one from before under the
+/// same name.
 Result<LocalCopy> copy_open_in_live(Collab& collab, const std::string& project_id) {
     const auto copy = TRY(flows::existing_copy(collab, project_id));
     TRY(require_open(collab.live, copy.set()));
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
-    if (TRY(drafts::settle_switch_locked(collab, held))) return not_open(copy.set());
+    if (TRY(drafts::settle_unloaded_set_locked(collab, held))) return not_open(copy.set());
     return flows::existing_copy(collab, project_id);
 }
 

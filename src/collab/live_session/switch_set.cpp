@@ -4,8 +4,8 @@
 #include "base/json_file.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/making.hpp"
-#include "collab/drafts/unloaded_switch.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/open.hpp"
 #include "collab/flows/requests.hpp"
@@ -40,7 +40,7 @@ struct Switch {
     std::optional<transfer::FileStamp> known_set;
 
     /// What it takes to go back, for as long as Live has not loaded the switched set.
-    drafts::UnloadedSwitch done{.stamp = stamp, .state = copy.state};
+    UnloadedSet done{.stamp = stamp, .state = copy.state, .set = copy.state.set_name};
 
     /// Live's count of hellos before it was asked to load the switched set.
     std::uint64_t hellos_before = 0;
@@ -52,7 +52,8 @@ struct Switch {
     Result<> keep_old_sets(bool replaces_set) const;
     Result<> install(bool replaces_set);
     Result<> replace_set();
-    Result<> restart_drafts();
+    Result<drafts::Item> pack_switched_set() const;
+    Result<> restart_drafts(const drafts::Item& draft);
     Result<> await_load();
     Result<> load_in_live() const;
 
@@ -104,7 +105,7 @@ Result<> Switch::install_or_put_back() {
         if (!saved_meanwhile()) old_set.put_back();
         old_records.put_back();
         drafts::put_back_set_aside(folder, done);
-        drafts::forget_unloaded_switch(collab, held);
+        drafts::forget_unloaded_set(collab, held);
     });
 
     TRY(install(replaces_set));
@@ -120,6 +121,15 @@ Result<> Switch::install(bool replaces_set) {
     TRY(copy_atomic(fetched, base_set_file(copy.folder)));
     TRY(write_json(base_manifest_file(copy.folder), version.manifest));
     if (replaces_set) TRY(replace_set());
+    std::optional<drafts::Item> draft;
+    if (!copy.state.listens_only()) draft = TRY(pack_switched_set());
+
+    // On disk before the state names the version, since a save of the old set may come at any time after.
+    if (replaces_set) {
+        if (draft) done.draft = draft->packed;
+        hellos_before = collab.live.hellos();
+        TRY(drafts::note_unloaded_set(collab, held, done, *known_set, hellos_before));
+    }
 
     auto state = copy.state;
     state.base_version_id = version_id;
@@ -127,13 +137,8 @@ Result<> Switch::install(bool replaces_set) {
     state.forget_last_draft();
     TRY(save_state(copy.folder, state));
     TRY(mark_live_project(copy.folder));
-    if (!state.listens_only()) TRY(restart_drafts());
-    if (!replaces_set) return {};
-
-    // On disk before Live is asked, since a save of the old set may come at any time after.
-    done.note_written(*known_set);
-    hellos_before = collab.live.hellos();
-    return drafts::note_unloaded_switch(collab, held, done, hellos_before);
+    if (draft) TRY(restart_drafts(*draft));
+    return {};
 }
 
 Result<> Switch::replace_set() {
@@ -146,17 +151,20 @@ Result<> Switch::replace_set() {
     return {};
 }
 
-/// Queues the switched set as a draft of the version, so that later drafts descend from that and not from the set that
-/// it replaced. Drafts that are still waiting keep their old descent.
-Result<> Switch::restart_drafts() {
+Result<drafts::Item> Switch::pack_switched_set() const {
     auto draft = TRY(drafts::pack_draft(collab, held, copy.set(), std::nullopt)).value();
     draft.parent_id = version_id;
+    return draft;
+}
+
+/// Queues the switched set as a draft of the version, so that later drafts descend from that and not from the set that
+/// it replaced. Drafts that are still waiting keep their old descent.
+Result<> Switch::restart_drafts(const drafts::Item& draft) {
     TRY(drafts::update_queue(held, [&](drafts::Queue& queue) {
         if (queue.items.empty() || queue.items.front().parent_id) return;
         queue.items.front().parent_id = copy.state.last_draft_id.value_or(copy.state.base_version_id);
     }));
     TRY(drafts::enqueue(held, draft));
-    done.draft = draft.packed;
     collab.worker.kick();
     return {};
 }
@@ -164,7 +172,7 @@ Result<> Switch::restart_drafts() {
 /// Until Live reports the set loaded, the switch stays on record.
 Result<> Switch::await_load() {
     TRY(load_in_live());
-    drafts::forget_unloaded_switch(collab, held);
+    drafts::forget_unloaded_set(collab, held);
     return {};
 }
 

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "collab/engine/client.hpp"
 #include "collab/live_link/live_link.hpp"
@@ -26,16 +25,13 @@ struct PanelBounds {
     bool maximized = false;
 };
 
-/// Merges that were written over the set that Live had open, none of which Live had loaded at that count of hellos.
-struct UnloadedMerges {
-    Path set;
-    std::uint64_t hellos = 0;
+/// What this run has seen of Live and a set that the application wrote for it to load.
+struct AwaitedLoad {
+    /// Live's count of hellos when it was asked to load the set, or when this run first found it waiting.
+    std::uint64_t asked_at = 0;
 
-    /// Oldest first.
-    std::vector<std::string> merge_ids;
-
-    /// The file as the newest of them left it.
-    std::optional<transfer::FileStamp> written;
+    /// Once a later hello has named the set: whether the file was still as the application left it then.
+    std::optional<bool> loaded_intact;
 };
 
 /// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may
@@ -67,11 +63,8 @@ public:
     /// Empty while the main window is not a side panel.
     Guarded<std::optional<PanelBounds>> panel_bounds;
 
-    Guarded<UnloadedMerges> unloaded_merges;
-
-    /// For each project folder whose switched set Live has yet to load, by its path key: Live's count of hellos when it
-    /// was asked to load the set, or when this run first looked.
-    Guarded<std::map<std::string, std::uint64_t>> unloaded_switches;
+    /// For each project folder whose written set Live has yet to load, by its path key.
+    Guarded<std::map<std::string, AwaitedLoad>> awaited_loads;
 
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
     std::mutex live_ids_lock;

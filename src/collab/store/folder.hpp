@@ -21,6 +21,9 @@ inline Path drafts_dir(const Path& folder) { return meta_dir(folder) / "drafts";
 inline Path before_merge_dir(const Path& folder) { return meta_dir(folder) / "before-merge"; }
 inline Path merges_dir(const Path& folder) { return meta_dir(folder) / "merge"; }
 
+/// What an undo record in before-merge has appended to its name once its merge has been undone or taken back.
+inline constexpr std::string_view undone_ending = ".undone.json";
+
 /// The packed set and the manifest of the version that the copy is based on.
 inline Path base_set_file(const Path& folder) { return meta_dir(folder) / "base.als"; }
 inline Path base_manifest_file(const Path& folder) { return meta_dir(folder) / "base-manifest.json"; }

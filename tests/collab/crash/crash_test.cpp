@@ -1,3 +1,4 @@
+#include "base/files.hpp"
 #include "base/json.hpp"
 #include "collab/flows/create.hpp"
 #include "collab/flows/open.hpp"
@@ -19,6 +20,7 @@ public:
     /// What the flow was doing when it ended; empty when it ran to its end.
     std::string end_flow_at(int nth, Ending ending) {
         ending_ = ending;
+        person().stand_aside();
         return end_suddenly(service(), person().home.path(), nth, ending, [this] {
             person().forget_other_threads();
             run_flow();
@@ -37,9 +39,11 @@ public:
         EXPECT_TRUE(parse_json(content_of(registry))) << path_text(registry);
         const auto meta = collab::meta_dir(person().folder());
         for (const auto& name : files_below(meta)) {
-            if (name.ends_with(".json") || name.ends_with(".note")) {
-                EXPECT_TRUE(parse_json(content_of(meta / name))) << name;
-            }
+            if (!name.ends_with(".json") && !name.ends_with(".note")) continue;
+            // The application runs again, and may have removed a record since the folder was listed.
+            const auto text = files::read(meta / name);
+            if (!text && text.error().missing()) continue;
+            EXPECT_TRUE(text && parse_json(*text)) << name;
         }
     }
 
@@ -254,7 +258,9 @@ TEST_P(Crash, LosesNoWork) {
 }
 
 const std::array cases{
+    Case{"GetChangesKilled", make<Swept<Flow::GetChanges>>, Ending::Kill},
     Case{"GetChangesPowerCut", make<Swept<Flow::GetChanges>>, Ending::PowerCut},
+    Case{"GetChangesInPlaceKilled", make<Swept<Flow::GetChanges, true>>, Ending::Kill},
     Case{"GetChangesInPlacePowerCut", make<Swept<Flow::GetChanges, true>>, Ending::PowerCut},
     Case{"UndoKilled", make<Swept<Flow::Undo>>, Ending::Kill},
     Case{"UndoPowerCut", make<Swept<Flow::Undo>>, Ending::PowerCut},

@@ -187,6 +187,47 @@ TEST_F(GettingChanges, MergesThatLiveSavesOverBeforeLoadingThemAreGotAgain) {
     EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: saved over the merges, Keys: ann, Pad: ann");
 }
 
+TEST_F(GettingChanges, ASaveOverAMergeThatLiveHadNotLoadedBeforeARestartIsGotAgain) {
+    start_project();
+    merge_in_place(bob);
+    bob.save("Voice", "bob");
+    publish(ann, "Keys", "ann");
+    // As if the application ended between the state's write and Live's load.
+    bob.live.faults.lock()->ignores_opens = true;
+    must(get_changes(bob));
+    bob.restart();
+
+    bob.save("Voice", "saved over the merge");
+    EXPECT_EQ(must(share(bob)), json(R"({"behind":true})"));
+    must(get_changes(bob));
+    must(share(bob));
+    EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: four, Voice: saved over the merge, Keys: ann");
+}
+
+/// Whether the merge went over the set that Live holds, or into a new file.
+class AfterARestart : public GettingChanges, public testing::WithParamInterface<bool> {};
+
+TEST_P(AfterARestart, LiveIsAskedAgainToOpenAMergeThatItHadNotLoaded) {
+    start_project();
+    if (GetParam()) merge_in_place(bob);
+    bob.save("Voice", "bob");
+    publish(ann, "Keys", "ann");
+    bob.live.faults.lock()->ignores_opens = true;
+    must(get_changes(bob));
+    bob.live.faults.lock()->ignores_opens = false;
+    bob.restart();
+
+    const auto merged = bob.set().outline();
+    ASSERT_TRUE(
+        test::eventually([&] { return bob.live.set_path() == bob.set_path() && bob.live.set().outline() == merged; }));
+    bob.save("Drums", "six");
+    must(share(bob));
+    EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: bob, Keys: ann");
+}
+
+INSTANTIATE_TEST_SUITE_P(GettingChanges, AfterARestart, testing::Bool(),
+                         [](const auto& in_place) { return in_place.param ? "InPlace" : "IntoANewFile"; });
+
 TEST_F(GettingChanges, AMergeWhoseDraftIsRefusedStillCountsInTheNextMerge) {
     start_project();
     const auto refusal = Fault::answer(standin::refusal(403, "forbidden", "Your plan is full."));

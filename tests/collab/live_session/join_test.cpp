@@ -1,4 +1,6 @@
+#include "account/settings.hpp"
 #include "base/json_file.hpp"
+#include "collab/flows/get_changes.hpp"
 #include "collab/live_session/check.hpp"
 #include "collab/live_session/relay.hpp"
 #include "collab/live_session/script_version.hpp"
@@ -146,6 +148,23 @@ TEST_F(Joining, NeedsTheProjectsSetOpenInALiveWithARecentScript) {
     ann.live.disconnect();
     ASSERT_TRUE(eventually([&] { return !ann.collab.live.connected(); }));
     EXPECT_EQ(failure_of(join(ann)), "Open Live first.");
+}
+
+TEST_F(Joining, WaitsUntilLiveHasLoadedAMergeIntoItsSet) {
+    must(update_settings(ann.app, [](Settings& settings) { settings.collab_merged_set_in_place = true; }));
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.live.faults.lock()->ignores_opens = true;
+    must(collab::flows::get_changes(ann.collab, project));
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted);
+        EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.") << "Live still holds the set from before";
+        if (!restarted) ann.restart();
+    }
+    EXPECT_THAT(sent(ann, "session"), IsEmpty());
+
+    must(ann.live.load(ann.set_path()));
+    EXPECT_EQ(member(go_live(ann), "joined"), true);
+    EXPECT_EQ(started_from(ann), head().id);
 }
 
 TEST_F(Joining, SaysWhatWentWrongWithTheRoom) {

@@ -1,0 +1,195 @@
+#include "collab/drafts/awaiting_load.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "collab/carried/carried.hpp"
+#include "collab/drafts/queue.hpp"
+#include "collab/store/folder.hpp"
+#include "collab/store/paths.hpp"
+
+namespace vendarilo::collab::drafts {
+namespace {
+
+/// The copies that a switch or a merge keeps of the base and what belongs with it, each beside its original.
+struct KeptBase {
+    Path original;
+    std::string_view ending;
+};
+
+std::array<KeptBase, 3> kept_base(const Path& folder) {
+    return {{{base_set_file(folder), ".base.als"},
+             {base_manifest_file(folder), ".base-manifest.json"},
+             {carried::file(folder), ".carried"}}};
+}
+
+Path kept_under(const Path& folder, const std::string& stamp, std::string_view ending) {
+    return before_merge_dir(folder) / fmt::format("{}{}", stamp, ending);
+}
+
+/// Anything else there is newer than the switch, and the user's.
+bool holds_only(const Path& place, const std::string& sha256) {
+    if (!files::link_info(place)) return true;
+    const auto digest = transfer::sha256_file(place);
+    return digest && digest->sha256 == sha256;
+}
+
+bool is_as_written(const UnloadedSet& done, const std::optional<transfer::FileStamp>& set) {
+    return set && set->size == done.set_size && transfer::modified_ns(*set) == done.set_modified_ns;
+}
+
+void note_written(UnloadedSet& done, transfer::FileStamp set) {
+    done.set_size = set.size;
+    done.set_modified_ns = transfer::modified_ns(set);
+}
+
+/// The claim to the new base's work goes with its drafts, its base and the state.
+Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
+    const auto& folder = held.folder();
+    // Drafts sort by the time of their making, and from the first write's on they descend from the new base.
+    TRY(update_queue(held, [&](Queue& queue) {
+        std::erase_if(queue.items, [&](const Item& item) { return done.draft && item.packed >= *done.draft; });
+    }));
+    for (const auto& [original, ending] : kept_base(folder)) {
+        const auto kept = kept_under(folder, done.stamp, ending);
+        if (files::is_file(kept)) {
+            TRY(copy_atomic(kept, original));
+        } else if (original == carried::file(folder)) {
+            // There was none, and the set from before holds no data that a share would have to carry.
+            carried::clear(folder);
+        }
+    }
+    TRY(save_state(folder, done.state));
+    put_back_set_aside(folder, done);
+    for (const auto& merge : done.merges) {
+        const auto record = at(folder, merge);
+        std::ignore = files::rename(record, with_ending(record, undone_ending));
+    }
+    return {};
+}
+
+/// This run's knowledge, which starts when it first looks at a record with Live connected.
+std::optional<AwaitedLoad> awaited_load(Collab& collab, const Path& folder) {
+    const auto known = collab.awaited_loads.lock();
+    const auto found = known->find(path_key(folder));
+    if (found == known->end()) return std::nullopt;
+    return found->second;
+}
+
+/// Live is asked again when a run first finds the record: the run that asked may have ended before Live loaded it.
+void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
+    (*collab.awaited_loads.lock())[path_key(held.folder())] = {.asked_at = collab.live.hellos()};
+    collab.live.note_own_write(set);
+    if (const auto opened = live_link::open_in_live(collab.live, held.project_id(), set); !opened) {
+        log_line("[collab] {}", opened.error());
+    }
+}
+
+}  // namespace
+
+Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
+    for (const auto& [original, ending] : kept_base(folder)) {
+        if (files::is_file(original)) TRY(copy_atomic(original, kept_under(folder, stamp, ending)));
+    }
+    return {};
+}
+
+void put_back_set_aside(const Path& folder, const UnloadedSet& done) {
+    const auto aside_folder = before_merge_dir(folder) / done.stamp;
+    for (const auto& [path, sha256] : done.replaced) {
+        const auto aside = at(aside_folder, path);
+        const auto place = at(folder, path);
+        if (!files::is_file(aside) || !holds_only(place, sha256)) continue;
+        if (const auto back = transfer::keep_aside(aside, place); !back) {
+            log_line("[collab] could not put {} back: {}", path_text(place), back.error());
+        }
+    }
+}
+
+Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
+                           std::uint64_t hellos) {
+    const auto& folder = held.folder();
+    if (auto earlier = TRY(read_unloaded_set(folder))) {
+        // Live still holds the set from before that write.
+        earlier->set = std::move(done.set);
+        earlier->merges.insert(earlier->merges.end(), done.merges.begin(), done.merges.end());
+        done = std::move(*earlier);
+    }
+    note_written(done, written);
+    TRY(write_unloaded_set(folder, done));
+    (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = hellos};
+    return {};
+}
+
+void forget_unloaded_set(Collab& collab, const HeldProject& held) {
+    remove_unloaded_set(held.folder());
+    collab.awaited_loads.lock()->erase(path_key(held.folder()));
+}
+
+void note_set_in_live(Collab& collab) {
+    const auto hellos = collab.live.hellos();
+    const auto reported = collab.live.set_path();
+    auto copy = reported ? find_project_for_set(*reported) : std::nullopt;
+    if (!copy) return;
+    const auto done = read_unloaded_set(copy->folder);
+    if (done && !*done) return;
+
+    // Live tells of a load only by a hello that names the set. Whether it saved the set that it held over the written
+    // one first shows only now: a save after the load is work on the new base.
+    if (done && same_path(at(copy->folder, (*done)->set), *reported)) {
+        const bool intact = is_as_written(**done, transfer::stamp_of(*reported)) || collab.live.is_own_write(*reported);
+        const auto known = collab.awaited_loads.lock();
+        const auto awaited = known->find(path_key(copy->folder));
+        if (awaited != known->end() && hellos > awaited->second.asked_at && !awaited->second.loaded_intact) {
+            awaited->second.loaded_intact = intact;
+        }
+    }
+
+    collab.app.threads.spawn("a set in Live", [&collab, copy = *std::move(copy)] {
+        const auto held = collab.project_lock(copy.state.project_id, copy.folder);
+        if (!held) return;
+        if (const auto settled = settle_unloaded_set_locked(collab, *held); !settled) {
+            log_line("[collab] {}", settled.error());
+        }
+    });
+}
+
+Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
+    const auto& folder = held.folder();
+    const auto done = TRY(read_unloaded_set(folder));
+    if (!done) return false;
+
+    const auto set = at(folder, done->set);
+    // Such as an undo: the copy no longer claims the work of the written set.
+    const bool moved_on = !same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
+    const auto awaited = awaited_load(collab, folder);
+    const auto loaded_intact = awaited ? awaited->loaded_intact : std::nullopt;
+    if (moved_on || loaded_intact == true) {
+        forget_unloaded_set(collab, held);
+        return false;
+    }
+
+    if (!loaded_intact) {
+        const auto stamp = transfer::stamp_of(set);
+        if (is_as_written(*done, stamp)) {
+            if (!awaited && collab.live.connected()) ask_again(collab, held, set);
+            return true;
+        }
+        // Such as an undo of a merge into the set: Live still holds the one from before.
+        if (stamp && collab.live.is_own_write(set)) {
+            auto rewritten = *done;
+            note_written(rewritten, *stamp);
+            TRY(write_unloaded_set(folder, rewritten));
+            return true;
+        }
+    }
+
+    TRY(take_back(held, *done));
+    forget_unloaded_set(collab, held);
+    return false;
+}
+
+}  // namespace vendarilo::collab::drafts

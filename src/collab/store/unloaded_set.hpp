@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json_fields.hpp"
+#include "base/path.hpp"
+#include "base/result.hpp"
+#include "collab/store/state.hpp"
+
+// A set that the application wrote for Live to load, in the place of the one that Live has open, for as long as Live
+// has not loaded it: a switch to another version, or a merge, in place or into a new file. Live then still holds the
+// earlier set, and may save it over the written file at any moment, also while this application is not running. Such a
+// save is the user's work on the copy's earlier base: taken for work on the new one, it would drop the new base's work
+// at the next share. The record lies in the metadata folder, so that a restart forgets nothing. It is on disk before
+// the state names the new base, and its writers hold the project's lock.
+namespace vendarilo::collab {
+
+struct UnloadedSet {
+    /// Names what was kept in before-merge of the base and what belongs with it.
+    std::string stamp;
+
+    /// The copy's state before the first of the writes that Live has yet to load.
+    State state;
+
+    /// The file that Live is to load, relative to the project folder.
+    std::string set;
+
+    /// That file as the application left it.
+    std::uint64_t set_size = 0;
+    std::uint64_t set_modified_ns = 0;
+
+    /// The first draft that descends from the new base, by its packed file; the later ones follow it in the queue.
+    /// None for a copy that makes no drafts.
+    std::optional<std::string> draft;
+
+    /// The files that a switch set aside, by their paths in the project, each with the sha256 of the file that it put
+    /// in their place.
+    std::map<std::string, std::string> replaced;
+
+    /// The undo records of the merges among the writes, relative to the project folder.
+    std::vector<std::string> merges;
+
+    static auto json_fields() {
+        return fields(field("stamp", &UnloadedSet::stamp), field("state", &UnloadedSet::state),
+                      field("set", &UnloadedSet::set).or_default(), field("setSize", &UnloadedSet::set_size),
+                      field("setModifiedNs", &UnloadedSet::set_modified_ns), field("draft", &UnloadedSet::draft),
+                      field("replaced", &UnloadedSet::replaced).or_default(),
+                      field("merges", &UnloadedSet::merges).or_default());
+    }
+};
+
+/// Nothing while the project has none. One that cannot be read is a failure, and stays.
+Result<std::optional<UnloadedSet>> read_unloaded_set(const Path& folder);
+
+Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record);
+
+/// A failure is only logged: the record then stays, and is settled again.
+void remove_unloaded_set(const Path& folder);
+
+}  // namespace vendarilo::collab
