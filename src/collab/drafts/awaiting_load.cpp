@@ -71,7 +71,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     return {};
 }
 
-/// This run's knowledge, which starts when it first looks at a record with Live connected.
+/// This run's knowledge, which starts when it asks Live to load the set.
 std::optional<AwaitedLoad> awaited_load(Collab& collab, const Path& folder) {
     const auto known = collab.awaited_loads.lock();
     const auto found = known->find(path_key(folder));
@@ -79,7 +79,8 @@ std::optional<AwaitedLoad> awaited_load(Collab& collab, const Path& folder) {
     return found->second;
 }
 
-/// Live is asked again when a run first finds the record: the run that asked may have ended before Live loaded it.
+/// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
+/// one may have ended first.
 void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
     (*collab.awaited_loads.lock())[path_key(held.folder())] = {.asked_at = collab.live.hellos()};
     collab.live.note_own_write(set);
@@ -175,7 +176,7 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     if (!loaded_intact) {
         const auto stamp = transfer::stamp_of(set);
         if (is_as_written(*done, stamp)) {
-            if (!awaited && collab.live.connected()) ask_again(collab, held, set);
+            if (!awaited && collab.live.has_open(LocalCopy{folder, done->state}.set())) ask_again(collab, held, set);
             return true;
         }
         // Such as an undo of a merge into the set: Live still holds the one from before.

@@ -35,8 +35,9 @@ void note_set_in_live(Collab& collab);
 /// Brings the record up to date. Once Live has loaded the set as the application wrote it, or the project's set is
 /// another file, the record goes. Before that, a set file that no longer is as the application wrote it makes the copy
 /// go back to its base, state, drafts and files from before the writes, and the merges among them count as undone; the
-/// set file stays as it is. The first time that a run finds the record with Live connected, Live is asked to load the
-/// set: the one that asked before may have ended first. Answers whether Live has yet to load the set.
+/// set file stays as it is. The first time that a run finds the record while Live has the set from before open, it
+/// asks Live to load the written one: the run that asked before may have ended first. Answers whether Live has yet to
+/// load the set.
 Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held);
 
 }  // namespace vendarilo::collab::drafts
