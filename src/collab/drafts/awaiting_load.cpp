@@ -126,8 +126,8 @@ Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet 
 }
 
 void forget_unloaded_set(Collab& collab, const HeldProject& held) {
-    remove_unloaded_set(held.folder());
-    collab.awaited_loads.lock()->erase(path_key(held.folder()));
+    // A record that stays is settled again, by what this run has seen.
+    if (remove_unloaded_set(held.folder())) collab.awaited_loads.lock()->erase(path_key(held.folder()));
 }
 
 void note_set_in_live(Collab& collab) {
@@ -164,11 +164,14 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     if (!done) return false;
 
     const auto set = at(folder, done->set);
+    const auto earlier_set = LocalCopy{folder, done->state}.set();
     // Such as an undo: the copy no longer claims the work of the written set.
     const bool moved_on = !same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
+    // A new file that Live has open is one that it has loaded.
+    const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
     const auto awaited = awaited_load(collab, folder);
     const auto loaded_intact = awaited ? awaited->loaded_intact : std::nullopt;
-    if (moved_on || loaded_intact == true) {
+    if (moved_on || new_file_open || loaded_intact == true) {
         forget_unloaded_set(collab, held);
         return false;
     }
@@ -176,7 +179,7 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     if (!loaded_intact) {
         const auto stamp = transfer::stamp_of(set);
         if (is_as_written(*done, stamp)) {
-            if (!awaited && collab.live.has_open(LocalCopy{folder, done->state}.set())) ask_again(collab, held, set);
+            if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
             return true;
         }
         // Such as an undo of a merge into the set: Live still holds the one from before.

@@ -32,12 +32,15 @@ Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record) {
     return write_json(record_file(folder), record);
 }
 
-void remove_unloaded_set(const Path& folder) {
+bool remove_unloaded_set(const Path& folder) {
+    bool gone = true;
     for (const auto& file : {record_file(folder), earlier_record_file(folder)}) {
         if (const auto removed = files::remove(file); !removed && !removed.error().missing()) {
             log_line("[collab] could not remove {}: {}", path_text(file), removed.error().message);
+            gone = false;
         }
     }
+    return gone;
 }
 
 }  // namespace vendarilo::collab

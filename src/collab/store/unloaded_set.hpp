@@ -58,7 +58,7 @@ Result<std::optional<UnloadedSet>> read_unloaded_set(const Path& folder);
 
 Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record);
 
-/// A failure is only logged: the record then stays, and is settled again.
-void remove_unloaded_set(const Path& folder);
+/// Whether none is left. A failure is logged, and the record stays.
+bool remove_unloaded_set(const Path& folder);
 
 }  // namespace vendarilo::collab
