@@ -4,7 +4,7 @@
 #include "collab/events/page_events.hpp"
 #include "collab/store/folder.hpp"
 
-namespace vendarilo::collab {
+namespace vendarilo::collab::drafts {
 
 Json NewVersion::to_json() const {
     Json body{{"kind", kind},
@@ -52,4 +52,4 @@ std::string truncate(std::string_view text, std::size_t count) {
     return fmt::format("{}…", first_characters(text, count - 1));
 }
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::drafts

@@ -10,7 +10,7 @@
 #include "collab/transfer/upload.hpp"
 
 // What every flow that posts a version shares: first `uploads_and_send`, then `post_version`.
-namespace vendarilo::collab {
+namespace vendarilo::collab::drafts {
 
 struct NewVersion {
     /// "main", "kept" or "draft".
@@ -52,4 +52,4 @@ engine::Manifest named(engine::Manifest manifest, std::string name);
 /// At most `count` characters, the last of them "…" when the text was longer.
 std::string truncate(std::string_view text, std::size_t count);
 
-}  // namespace vendarilo::collab
+}  // namespace vendarilo::collab::drafts

@@ -42,13 +42,13 @@ Result<State> publish(const Api& api, const std::string& name, const Path& folde
     TRY(note_half_made(folder, {id, name}));
     // The earlier try may have posted its version before it ended; this one goes on top.
     const auto earlier = made ? TRY(status(api, id)).head : std::nullopt;
-    TRY(uploads_and_send(api, id, folder, folder / set_name, manifest));
-    const auto first = TRY(post_version(api, id,
-                                        {.kind = "main",
-                                         .parent_id = earlier ? std::optional(earlier->id) : std::nullopt,
-                                         .set_name = set_name,
-                                         .manifest = manifest,
-                                         .note = "First version"}));
+    TRY(drafts::uploads_and_send(api, id, folder, folder / set_name, manifest));
+    const auto first = TRY(drafts::post_version(api, id,
+                                                {.kind = "main",
+                                                 .parent_id = earlier ? std::optional(earlier->id) : std::nullopt,
+                                                 .set_name = set_name,
+                                                 .manifest = manifest,
+                                                 .note = "First version"}));
     delete_empty_project.dismiss();
 
     return State{.project_id = id,
@@ -72,7 +72,7 @@ Result<CreateAnswer> create_in(Collab& collab, const Api& api, const Path& set, 
                                NewFolder claimed, std::optional<std::string> made, bool confirm) {
     const auto& folder = claimed.path();
     const auto set_name = safe_name(name, ".als");
-    const auto manifest = named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
+    const auto manifest = drafts::named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
     const auto& missing = manifest.missing;
     if (!missing.empty() && !confirm) return SetLacksFiles{.missing = {missing}};
 

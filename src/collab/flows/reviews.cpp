@@ -66,21 +66,21 @@ Result<Plan> prepare(const Api& api, const LocalCopy& copy, const api::Review& r
 }
 
 /// Packs the preview and uploads what it needs.
-Result<NewVersion> version_from(Collab& collab, const Api& api, const LocalCopy& copy, const MergeFolder& merge,
-                                const Plan& plan, const Preview& preview) {
+Result<drafts::NewVersion> version_from(Collab& collab, const Api& api, const LocalCopy& copy, const MergeFolder& merge,
+                                        const Plan& plan, const Preview& preview) {
     const auto packed = merge.accepted_set();
     const auto pack = TRY(collab.engine.pack(preview.path(), copy.folder, packed, merge.head_manifest()));
     const auto manifest = TRY(with_absent_files(merge, pack.manifest));
-    TRY(uploads_and_send(api, copy.state.project_id, copy.folder, packed, manifest));
+    TRY(drafts::uploads_and_send(api, copy.state.project_id, copy.folder, packed, manifest));
     const auto changes = TRY(collab.engine.diff(merge.head_set(), packed));
-    return NewVersion{.kind = "main",
-                      .parent_id = plan.head_id,
-                      .second_parent_id = plan.draft_id,
-                      .review_id = merge.id,
-                      .set_name = copy.state.project_set_name(),
-                      .manifest = manifest,
-                      .note = plan.review_note.value_or(""),
-                      .changes = changes};
+    return drafts::NewVersion{.kind = "main",
+                              .parent_id = plan.head_id,
+                              .second_parent_id = plan.draft_id,
+                              .review_id = merge.id,
+                              .set_name = copy.state.project_set_name(),
+                              .manifest = manifest,
+                              .note = plan.review_note.value_or(""),
+                              .changes = changes};
 }
 
 /// Gives nothing when main has moved on. Reads `copy.state` again, under the project's lock.
@@ -96,7 +96,7 @@ Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api,
 
     auto version = TRY(version_from(collab, api, copy, merge, *plan, preview));
     if (!trim(note).empty()) version.note = trim(note);
-    const auto created = post_version(api, copy.state.project_id, version);
+    const auto created = drafts::post_version(api, copy.state.project_id, version);
     if (created) {
         preview.remove();
         merge.remove();
@@ -121,7 +121,7 @@ Result<ReviewSent> send_for_review(Collab& collab, const std::string& project_id
     const auto took = TRY(draft_to_share(collab, folder, TRY(load_state(folder))));
     if (!took) return fail("There are no changes to send.");
 
-    const Json request{{"draftId", took->draft}, {"note", truncate(trim(note), longest_note)}};
+    const Json request{{"draftId", took->draft}, {"note", drafts::truncate(trim(note), drafts::longest_note)}};
     const auto review = TRY(api.post<api::Created>(api::project_path(project_id, "/reviews"), request));
     return ReviewSent{review.id};
 }

@@ -94,14 +94,14 @@ Result<std::optional<api::Created>> Share::post(const OwnerData& shared, const s
         TRY(transfer::upload_missing(api, project_id, {{shared.set, entry.sha256, entry.size}}));
     }
 
-    const auto version = post_version(api, project_id,
-                                      {.kind = kind,
-                                       .parent_id = head.id,
-                                       .second_parent_id = took.draft,
-                                       .set_name = copy.state.project_set_name(),
-                                       .manifest = shared.manifest,
-                                       .note = note,
-                                       .changes = std::move(changes)});
+    const auto version = drafts::post_version(api, project_id,
+                                              {.kind = kind,
+                                               .parent_id = head.id,
+                                               .second_parent_id = took.draft,
+                                               .set_name = copy.state.project_set_name(),
+                                               .manifest = shared.manifest,
+                                               .note = note,
+                                               .changes = std::move(changes)});
     if (version) return *version;
     if (version.error().code == "behind") return std::nullopt;
     if (version.error().code == "files_removed") {
