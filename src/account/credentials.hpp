@@ -6,12 +6,12 @@
 #include "host/app.hpp"
 
 // The device token of an account, in the keychain. Failures carry the keychain's own description.
-namespace vendarilo::credentials {
+namespace vendarilo {
 
-KeychainItem entry(const std::string& account);
+KeychainItem device_token_item(const std::string& account);
 
-Result<std::optional<std::string>> load_token(App& app, const std::string& account);
-Result<> save_token(App& app, const std::string& account, const std::string& token);
-Result<> delete_token(App& app, const std::string& account);
+Result<std::optional<std::string>> load_device_token(App& app, const std::string& account);
+Result<> save_device_token(App& app, const std::string& account, const std::string& token);
+Result<> delete_device_token(App& app, const std::string& account);
 
-}  // namespace vendarilo::credentials
+}  // namespace vendarilo

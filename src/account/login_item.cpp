@@ -35,21 +35,21 @@ std::string agent_text(const Path& executable) {
 </dict>
 </plist>
 )",
-                       bundle_identifier, xml_text(path_text(executable)), login_item::argument);
+                       bundle_identifier, xml_text(path_text(executable)), login_item_argument);
 }
 
 }  // namespace
 
-Result<login_item::State> login_item::state(const App& app) {
+Result<LoginItemState> login_item_state(const App& app) {
     const auto text = files::read(TRY(agent_file(app)));
-    if (!text && text.error().missing()) return State::Off;
+    if (!text && text.error().missing()) return LoginItemState::Off;
     if (!text) return fail(text.error());
-    return *text == agent_text(TRY(app.launch.executable)) ? State::On : State::Elsewhere;
+    return *text == agent_text(TRY(app.launch.executable)) ? LoginItemState::On : LoginItemState::Elsewhere;
 }
 
-Result<bool> login_item::is_enabled(const App& app) { return TRY(state(app)) == State::On; }
+Result<bool> login_item_enabled(const App& app) { return TRY(login_item_state(app)) == LoginItemState::On; }
 
-Result<> login_item::set_enabled(const App& app, bool enabled) {
+Result<> set_login_item_enabled(const App& app, bool enabled) {
     const auto file = TRY(agent_file(app));
     if (enabled) return write_atomic(file, agent_text(TRY(app.launch.executable)));
 
@@ -59,7 +59,7 @@ Result<> login_item::set_enabled(const App& app, bool enabled) {
 }
 
 void autostart_off(App& app) {
-    std::ignore = login_item::set_enabled(app, false);
+    std::ignore = set_login_item_enabled(app, false);
     std::ignore = update_settings(app, [](Settings& settings) { settings.autostart = false; });
 }
 

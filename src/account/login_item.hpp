@@ -6,13 +6,12 @@
 
 namespace vendarilo {
 
-/// Starting at login, through a LaunchAgent file in the user's Library.
-namespace login_item {
+// Starting at login, through a LaunchAgent file in the user's Library.
 
 /// The argument with which the login item starts the application.
-inline constexpr std::string_view argument = "--autostart";
+inline constexpr std::string_view login_item_argument = "--autostart";
 
-enum class State {
+enum class LoginItemState {
     Off,
     /// It starts this very executable.
     On,
@@ -20,14 +19,12 @@ enum class State {
     Elsewhere,
 };
 
-Result<State> state(const App& app);
+Result<LoginItemState> login_item_state(const App& app);
 
 /// Whether starting at login starts this application: one that starts something else does not count.
-Result<bool> is_enabled(const App& app);
+Result<bool> login_item_enabled(const App& app);
 
-Result<> set_enabled(const App& app, bool enabled);
-
-}  // namespace login_item
+Result<> set_login_item_enabled(const App& app, bool enabled);
 
 /// Turns the login item off and stores that choice, when a sign-in ends. Failures are ignored.
 void autostart_off(App& app);

@@ -60,7 +60,7 @@ DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
         .mount_error = drive.error_message(),
         .location = settings.location,
         .default_location = drive::default_location(app),
-        .autostart = login_item::is_enabled(app).value_or(false),
+        .autostart = login_item_enabled(app).value_or(false),
         .crash_reports = settings.crash_reports,
         .has_token = counts_as_signed_in(app),
         .device_id = settings.device_id,
@@ -73,7 +73,7 @@ LocationChoice choose_location(App& app) {
 }
 
 Result<> set_autostart(App& app, bool on) {
-    if (!login_item::set_enabled(app, on)) return fail("Could not change the start-at-login setting.");
+    if (!set_login_item_enabled(app, on)) return fail("Could not change the start-at-login setting.");
     return update_settings(app, [&](Settings& settings) { settings.autostart = on; });
 }
 

@@ -16,7 +16,7 @@ namespace vendarilo {
 namespace {
 
 bool started_at_login(const Launch& launch) {
-    return std::ranges::find(launch.arguments, login_item::argument) != launch.arguments.end();
+    return std::ranges::find(launch.arguments, login_item_argument) != launch.arguments.end();
 }
 
 std::string start_path(bool signed_in, const std::optional<std::string>& linked_project) {
@@ -25,9 +25,9 @@ std::string start_path(bool signed_in, const std::optional<std::string>& linked_
 }
 
 void match_login_item(const App& app, bool wanted) {
-    const auto found = login_item::state(app);
-    if (found && *found != (wanted ? login_item::State::On : login_item::State::Off)) {
-        std::ignore = login_item::set_enabled(app, wanted);
+    const auto found = login_item_state(app);
+    if (found && *found != (wanted ? LoginItemState::On : LoginItemState::Off)) {
+        std::ignore = set_login_item_enabled(app, wanted);
     }
 }
 

@@ -72,17 +72,17 @@ TEST(LoginItem, IsALaunchAgentThatStartsThisProgram) {
     Computer computer;
     auto& app = computer.app;
     app.launch.executable = Path("/Drum & Bass/Vendarilo");
-    EXPECT_FALSE(must(login_item::is_enabled(app)));
+    EXPECT_FALSE(must(login_item_enabled(app)));
 
-    must(login_item::set_enabled(app, true));
-    EXPECT_TRUE(must(login_item::is_enabled(app)));
+    must(set_login_item_enabled(app, true));
+    EXPECT_TRUE(must(login_item_enabled(app)));
     EXPECT_THAT(content_of(computer.home / "Library/LaunchAgents/com.vendarilo.desktop.plist"),
                 HasSubstr("<string>/Drum &amp; Bass/Vendarilo</string>\n    <string>--autostart</string>"));
 
     autostart_off(app);
-    EXPECT_FALSE(must(login_item::is_enabled(app)));
+    EXPECT_FALSE(must(login_item_enabled(app)));
     EXPECT_FALSE(load_settings(app).autostart);
-    EXPECT_TRUE(login_item::set_enabled(app, false));
+    EXPECT_TRUE(set_login_item_enabled(app, false));
 }
 
 }  // namespace

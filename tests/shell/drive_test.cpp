@@ -18,7 +18,7 @@ class ShellDrive : public testing::Test, public ShellComputer {
 protected:
     ShellDrive() {
         sign_in();
-        must(login_item::set_enabled(app, true));
+        must(set_login_item_enabled(app, true));
         put_file(cached, "");
     }
 
@@ -154,7 +154,7 @@ TEST_F(ShellDrive, ARejectedTokenSignsOutUntilThePageStoresAnother) {
 
     EXPECT_THAT(keychain.secrets.copy(), IsEmpty());
     EXPECT_FALSE(files::exists(cached));
-    EXPECT_FALSE(must(login_item::is_enabled(app)));
+    EXPECT_FALSE(must(login_item_enabled(app)));
     EXPECT_EQ(next_page(), "/desktop/setup");
     EXPECT_THAT(tray.lines(), Contains("(Signed out)"));
 
@@ -170,7 +170,7 @@ TEST_F(ShellDrive, ATokenThatWasStoredMeanwhileSurvivesAndIsTried) {
     program.await_run(1);
     EXPECT_THAT(program.remote(), Contains("pass = DEV_NEW"));
     EXPECT_TRUE(files::exists(cached));
-    EXPECT_TRUE(must(login_item::is_enabled(app)));
+    EXPECT_TRUE(must(login_item_enabled(app)));
     EXPECT_EQ(next_page(), "(not on the check page)");
 }
 

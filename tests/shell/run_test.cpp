@@ -88,11 +88,11 @@ TEST(Setup, MatchesTheLoginItemToTheSettingOnlyWhenSignedIn) {
             ShellComputer computer;
             prepare(computer, account);
             must(update_settings(computer.app, [&](Settings& settings) { settings.autostart = wanted; }));
-            must(login_item::set_enabled(computer.app, !wanted));
+            must(set_login_item_enabled(computer.app, !wanted));
 
             computer.start();
 
-            EXPECT_EQ(must(login_item::is_enabled(computer.app)), account == Account::None ? !wanted : wanted);
+            EXPECT_EQ(must(login_item_enabled(computer.app)), account == Account::None ? !wanted : wanted);
         }
     }
 }
@@ -103,14 +103,14 @@ TEST(Setup, RewritesALoginItemThatStartsTheApplicationWhereItWasBefore) {
         prepare(computer, Account::Stored);
         must(update_settings(computer.app, [&](Settings& settings) { settings.autostart = wanted; }));
         computer.app.launch.executable = computer.home / "Downloads/Vendarilo.app/Contents/MacOS/vendarilo";
-        must(login_item::set_enabled(computer.app, true));
+        must(set_login_item_enabled(computer.app, true));
         computer.app.launch.executable = computer.home / "Applications/Vendarilo.app/Contents/MacOS/vendarilo";
-        EXPECT_EQ(must(login_item::state(computer.app)), login_item::State::Elsewhere);
-        EXPECT_FALSE(must(login_item::is_enabled(computer.app)));
+        EXPECT_EQ(must(login_item_state(computer.app)), LoginItemState::Elsewhere);
+        EXPECT_FALSE(must(login_item_enabled(computer.app)));
 
         computer.start();
 
-        EXPECT_EQ(must(login_item::state(computer.app)), wanted ? login_item::State::On : login_item::State::Off);
+        EXPECT_EQ(must(login_item_state(computer.app)), wanted ? LoginItemState::On : LoginItemState::Off);
         const Path agents = computer.home / "Library/LaunchAgents";
         const auto written = files_below(agents);
         EXPECT_EQ(written.size(), wanted ? 1 : 0);
