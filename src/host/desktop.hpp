@@ -54,12 +54,10 @@ public:
 };
 
 /// The bits of CGEventFlags.
-namespace modifier {
-inline constexpr std::uint64_t shift = 0x20000;
-inline constexpr std::uint64_t control = 0x40000;
-inline constexpr std::uint64_t option = 0x80000;
-inline constexpr std::uint64_t command = 0x100000;
-}  // namespace modifier
+inline constexpr std::uint64_t shift_flag = 0x20000;
+inline constexpr std::uint64_t control_flag = 0x40000;
+inline constexpr std::uint64_t option_flag = 0x80000;
+inline constexpr std::uint64_t command_flag = 0x100000;
 
 enum class MouseButton : std::uint8_t { Left = 0, Right = 1, Middle = 2 };
 

@@ -5,15 +5,14 @@
 namespace vendarilo::collab::autosave {
 namespace {
 
-constexpr KeyEvent save_key{.key_code = 1, .character = 's', .modifiers = modifier::command};
-constexpr KeyEvent freeze_key{
-    .key_code = 3, .character = 'f', .modifiers = modifier::command | modifier::option | modifier::shift};
+constexpr KeyEvent save_key{.key_code = 1, .character = 's', .modifiers = command_flag};
+constexpr KeyEvent freeze_key{.key_code = 3, .character = 'f', .modifiers = command_flag | option_flag | shift_flag};
 
 constexpr auto step = 100ms;
 constexpr int steps_between_activations = 10;
 
 bool user_holds_something(Input& input) {
-    constexpr auto any_modifier = modifier::shift | modifier::control | modifier::option | modifier::command;
+    constexpr auto any_modifier = shift_flag | control_flag | option_flag | command_flag;
     return (input.held_modifiers() & any_modifier) != 0 || input.is_button_down(MouseButton::Left) ||
            input.is_button_down(MouseButton::Right) || input.is_button_down(MouseButton::Middle);
 }

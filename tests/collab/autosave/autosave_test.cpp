@@ -76,7 +76,7 @@ TEST_F(Autosave, WaitsWhileThePressCouldDisturb) {
         {"the transport is unknown", [&] { report_transport(std::nullopt); }},
         {"another application", [&] { desktop()->front = {"com.ableton.liver"}; }},
         {"no permission", [&] { desktop()->may_post_events = false; }},
-        {"a key is held", [&] { desktop()->modifiers = modifier::control; }},
+        {"a key is held", [&] { desktop()->modifiers = control_flag; }},
         {"a button is held", [&] { desktop()->button_down = MouseButton::Middle; }},
         {"a sound is being shared", [&] { ann.collab.BUSY = true; }},
     };

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mishap{"ScriptStaysBusy", refusing("start", "busy"),
                "Ableton still sends changes. Wait a moment, then try again."},
         Mishap{"TrackGoes", refusing("look", "no_track"), "This track is not in the set any more."},
-        Mishap{"KeyIsHeld", [](Musician& ann, auto&) { ann.desktop.state.lock()->modifiers = modifier::shift; },
+        Mishap{"KeyIsHeld", [](Musician& ann, auto&) { ann.desktop.state.lock()->modifiers = shift_flag; },
                "Ableton did not come to the front. Click Ableton once, then try again."},
         Mishap{"LiveDoesNotFreeze", [](Musician& ann, auto&) { ann.live.faults.lock()->ignores_freeze_key = true; },
                "Ableton did not freeze Keys. Choose Freeze Track in Ableton once to see why."},
@@ -156,7 +156,7 @@ TEST_F(SharingSounds, AFrozenSetThatLiveWritesTooLateMakesNoDraft) {
 TEST_F(SharingSounds, TheUsersLastSaveStillBecomesADraftWhenNothingWasFrozen) {
     ann.live.edit_track("Keys", "Dm");
     must(ann.live.set().write(ann.set_path()));
-    ann.desktop.state.lock()->modifiers = modifier::shift;
+    ann.desktop.state.lock()->modifiers = shift_flag;
     EXPECT_FALSE(share(ann));
     EXPECT_FALSE(frozen_set_is_drafted());
     EXPECT_THAT(ann.queue().items, SizeIs(1));
