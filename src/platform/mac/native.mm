@@ -2,9 +2,7 @@
 
 #include "platform/mac/services.hpp"
 
-namespace vendarilo {
-
-NativePlatform native_platform(const Launch& /*launch*/, const NativeEvents& events) {
+vendarilo::NativePlatform vendarilo::native_platform(const Launch& /*launch*/, const NativeEvents& events) {
     mac::listen_for_apple_events(events);
     return {
         .keychain = mac::make_keychain(),
@@ -14,5 +12,3 @@ NativePlatform native_platform(const Launch& /*launch*/, const NativeEvents& eve
         .overlay_window = mac::overlay_window_hooks(),
     };
 }
-
-}  // namespace vendarilo
