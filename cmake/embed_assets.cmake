@@ -46,9 +46,9 @@ endforeach()
 file(WRITE "${OUTPUT}" "\
 #include \"shell/asset_table.hpp\"
 
-std::span<const vendarilo::assets::Entry> vendarilo::assets::table() {
+std::span<const vendarilo::AssetEntry> vendarilo::asset_table() {
     using namespace std::string_view_literals;
-    static constexpr Entry entries[] = {
+    static constexpr AssetEntry entries[] = {
 ${entries}    };
     return entries;
 }

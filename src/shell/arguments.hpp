@@ -7,7 +7,7 @@
 
 #include "base/json_record.hpp"
 
-// How a command declares what it takes from the page: `takes(arg::id("projectId"), arg::optional_text("note"))`.
+// How a command declares what it takes from the page, as in `takes(id_argument("projectId"))`.
 namespace vendarilo {
 
 /// One key of a call's arguments. An optional one is absent when it is missing or null.
@@ -19,16 +19,12 @@ struct Argument {
 /// A text that must pass `collab::check_id`.
 struct IdArgument : Argument<std::string> {};
 
-namespace arg {
-
-constexpr IdArgument id(std::string_view key) { return {{key}}; }
-constexpr Argument<std::string> text(std::string_view key) { return {key}; }
-constexpr Argument<bool> flag(std::string_view key) { return {key}; }
-constexpr Argument<Json> json(std::string_view key) { return {key}; }
-constexpr Argument<std::optional<std::string>> optional_text(std::string_view key) { return {key}; }
-constexpr Argument<std::optional<bool>> optional_flag(std::string_view key) { return {key}; }
-
-}  // namespace arg
+constexpr IdArgument id_argument(std::string_view key) { return {{key}}; }
+constexpr Argument<std::string> text_argument(std::string_view key) { return {key}; }
+constexpr Argument<bool> flag_argument(std::string_view key) { return {key}; }
+constexpr Argument<Json> json_argument(std::string_view key) { return {key}; }
+constexpr Argument<std::optional<std::string>> optional_text_argument(std::string_view key) { return {key}; }
+constexpr Argument<std::optional<bool>> optional_flag_argument(std::string_view key) { return {key}; }
 
 template <class... Arguments>
 constexpr std::tuple<Arguments...> takes(Arguments... arguments) {

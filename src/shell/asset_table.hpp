@@ -3,9 +3,9 @@
 #include <span>
 #include <string_view>
 
-namespace vendarilo::assets {
+namespace vendarilo {
 
-struct Entry {
+struct AssetEntry {
     /// The file's name after a "/".
     std::string_view key;
 
@@ -17,6 +17,6 @@ struct Entry {
 };
 
 /// The files of ui/, as cmake/embed_assets.cmake took them in.
-std::span<const Entry> table();
+std::span<const AssetEntry> asset_table();
 
-}  // namespace vendarilo::assets
+}  // namespace vendarilo

@@ -13,7 +13,7 @@
 #include "manifest/content_policy.hpp"
 #include "shell/asset_table.hpp"
 
-namespace vendarilo::assets {
+namespace vendarilo {
 namespace {
 
 constexpr std::size_t digest_size = 32;
@@ -51,7 +51,7 @@ void add_source(std::string& policy, std::string_view directive, std::string_vie
     policy.insert(end, fmt::format(" '{}'", source));
 }
 
-std::optional<Served> page_with_policy(std::string page, std::string_view script_digests) {
+std::optional<ServedAsset> page_with_policy(std::string page, std::string_view script_digests) {
     std::string policy(manifest::content_policy);
     for (std::size_t at = 0; at < script_digests.size(); at += digest_size) {
         add_source(policy, "script-src", "sha256-" + base64(script_digests.substr(at, digest_size)));
@@ -69,23 +69,23 @@ std::optional<Served> page_with_policy(std::string page, std::string_view script
     if (head_at == std::string::npos) return std::nullopt;
     page.insert(head_at + head.size(),
                 fmt::format(R"(<meta http-equiv="Content-Security-Policy" content="{}">)", policy));
-    return Served{"text/html", std::move(page)};
+    return ServedAsset{"text/html", std::move(page)};
 }
 
 }  // namespace
 
-std::string address_of(std::string_view key) { return fmt::format("{}://{}{}", scheme, host, key); }
+std::string asset_address(std::string_view key) { return fmt::format("{}://{}{}", asset_scheme, asset_host, key); }
 
-std::optional<Served> serve(std::string_view path) {
+std::optional<ServedAsset> serve_asset(std::string_view path) {
     const auto key = percent_decode(path);
-    const auto entries = table();
-    const auto entry = std::ranges::find(entries, key, &Entry::key);
+    const auto entries = asset_table();
+    const auto entry = std::ranges::find(entries, key, &AssetEntry::key);
     if (entry == entries.end()) return std::nullopt;
 
     auto bytes = decompress(entry->compressed);
     if (!bytes) return std::nullopt;
     if (key.ends_with(".html")) return page_with_policy(std::move(*bytes), entry->script_digests);
-    return Served{key.ends_with(".woff2") ? "font/woff2" : "application/octet-stream", std::move(*bytes)};
+    return ServedAsset{key.ends_with(".woff2") ? "font/woff2" : "application/octet-stream", std::move(*bytes)};
 }
 
-}  // namespace vendarilo::assets
+}  // namespace vendarilo

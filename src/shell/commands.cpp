@@ -1,8 +1,8 @@
 #include "shell/commands.hpp"
 
-namespace vendarilo::commands {
+namespace vendarilo {
 
-void add_all(Shell& shell) {
+void add_all_commands(Shell& shell) {
     add_access_commands(shell);
     add_computer_commands(shell);
     add_drive_commands(shell);
@@ -18,4 +18,4 @@ Result<Json> empty_object_after(Result<> work) {
     return Json::object();
 }
 
-}  // namespace vendarilo::commands
+}  // namespace vendarilo

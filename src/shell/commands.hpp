@@ -3,10 +3,10 @@
 #include "shell/shell.hpp"
 
 // The page's commands. Each group lies in a file of its own, <group>_commands.cpp.
-namespace vendarilo::commands {
+namespace vendarilo {
 
 /// Puts every group in the shell's router.
-void add_all(Shell& shell);
+void add_all_commands(Shell& shell);
 
 void add_access_commands(Shell& shell);
 void add_computer_commands(Shell& shell);
@@ -20,4 +20,4 @@ void add_sound_commands(Shell& shell);
 /// For the commands that answer {} when their work succeeds.
 Result<Json> empty_object_after(Result<> work);
 
-}  // namespace vendarilo::commands
+}  // namespace vendarilo

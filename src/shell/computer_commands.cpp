@@ -6,7 +6,7 @@
 #include "shell/computer_name.hpp"
 #include "shell/permissions.hpp"
 
-namespace vendarilo::commands {
+namespace vendarilo {
 namespace {
 
 struct DesktopInfo {
@@ -64,7 +64,7 @@ DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
         .crash_reports = settings.crash_reports,
         .has_token = counts_as_signed_in(app),
         .device_id = settings.device_id,
-        .commands = permissions::page_commands(),
+        .commands = page_commands(),
     };
 }
 
@@ -90,9 +90,9 @@ void add_computer_commands(Shell& shell) {
     router.sync("desktop_info",
                 [&, name = std::make_shared<ComputerName>(shell.app)] { return desktop_info(shell, *name); });
     router.async("choose_location", [&] { return choose_location(shell.app); });
-    router.sync("set_autostart", takes(arg::flag("on")), [&](bool on) { return set_autostart(shell.app, on); });
+    router.sync("set_autostart", takes(flag_argument("on")), [&](bool on) { return set_autostart(shell.app, on); });
     router.sync("check_for_updates", [&] { shell.updater.check_now(); });
-    router.sync("set_crash_reports", takes(arg::flag("on")), [&](bool on) { return set_crash_reports(shell, on); });
+    router.sync("set_crash_reports", takes(flag_argument("on")), [&](bool on) { return set_crash_reports(shell, on); });
 }
 
-}  // namespace vendarilo::commands
+}  // namespace vendarilo

@@ -6,7 +6,7 @@
 #include "account/sign_in.hpp"
 #include "shell/window.hpp"
 
-namespace vendarilo::deep_link {
+namespace vendarilo {
 
 bool is_uuid(std::string_view text) {
     constexpr std::array<std::size_t, 5> lengths{8, 4, 4, 4, 12};
@@ -15,7 +15,7 @@ bool is_uuid(std::string_view text) {
     });
 }
 
-std::optional<std::string> project_of(std::string_view address) {
+std::optional<std::string> project_of_link(std::string_view address) {
     // A user, a port, a query, a fragment or a longer path each break either the beginning or the id.
     constexpr std::string_view beginning = "vendarilo://open/";
     if (ascii_lower(address.substr(0, beginning.size())) != beginning) return std::nullopt;
@@ -24,16 +24,16 @@ std::optional<std::string> project_of(std::string_view address) {
     return std::string(id);
 }
 
-std::optional<std::string> first_project(const std::vector<std::string>& addresses) {
+std::optional<std::string> first_linked_project(const std::vector<std::string>& addresses) {
     for (const auto& address : addresses) {
-        if (auto id = project_of(address)) return id;
+        if (auto id = project_of_link(address)) return id;
     }
     return std::nullopt;
 }
 
-void open_project(Shell& shell, std::string_view project_id) {
+void open_linked_project(Shell& shell, std::string_view project_id) {
     if (!counts_as_signed_in(shell.app)) return open_setup(shell);
-    open_page(shell, page_path::shared_project(project_id));
+    open_page(shell, shared_project_path(project_id));
 }
 
-}  // namespace vendarilo::deep_link
+}  // namespace vendarilo

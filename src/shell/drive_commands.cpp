@@ -2,7 +2,7 @@
 #include "drive/actions.hpp"
 #include "shell/commands.hpp"
 
-namespace vendarilo::commands {
+namespace vendarilo {
 namespace {
 
 constexpr auto settle_limit = 45s;
@@ -47,10 +47,10 @@ Result<> mount_now(drive::MountManager& drive, std::string_view chosen) {
 
 void add_drive_commands(Shell& shell) {
     auto& router = shell.router;
-    router.async("mount", takes(arg::text("location")),
+    router.async("mount", takes(text_argument("location")),
                  [&](const std::string& location) { return mount_now(shell.drive, location); });
     router.async("dismount", [&] { return dismount(shell.drive); });
     router.async("open_folder", [&] { return open_mounted_folder(shell.drive); });
 }
 
-}  // namespace vendarilo::commands
+}  // namespace vendarilo

@@ -20,8 +20,8 @@ bool started_at_login(const Launch& launch) {
 }
 
 std::string start_path(bool signed_in, const std::optional<std::string>& linked_project) {
-    if (!signed_in) return std::string(page_path::setup);
-    return linked_project ? page_path::shared_project(*linked_project) : std::string(page_path::home);
+    if (!signed_in) return std::string(setup_page_path);
+    return linked_project ? shared_project_path(*linked_project) : std::string(home_page_path);
 }
 
 void match_login_item(const App& app, bool wanted) {
@@ -50,7 +50,7 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     auto& app = shell.app;
     const auto settings = load_settings(app);
     const auto signed_in = counts_as_signed_in(app);
-    const auto linked_project = deep_link::first_project(launch_links);
+    const auto linked_project = first_linked_project(launch_links);
     const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
 
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));

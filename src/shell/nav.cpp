@@ -4,7 +4,7 @@
 #include "base/url.hpp"
 #include "shell/assets.hpp"
 
-namespace vendarilo::nav {
+namespace vendarilo {
 namespace {
 
 std::string scheme_of(std::string_view address) {
@@ -23,19 +23,19 @@ std::optional<Url> server_of(std::string_view address) {
 std::optional<std::string> origin_of(std::string_view address) {
     if (scheme_of(address) == "blob") address.remove_prefix(address.find(':') + 1);
     const auto server = server_of(address);
-    if (!server || !is_web(address)) return std::nullopt;
+    if (!server || !is_web_address(address)) return std::nullopt;
     const auto port = server->port.value_or(server->scheme == "https" ? 443 : 80);
     return server->scheme + "://" + server->host + ":" + std::to_string(port);
 }
 
 bool is_embedded(std::string_view address) {
     const auto server = server_of(address);
-    return server && server->scheme == assets::scheme && server->host == assets::host;
+    return server && server->scheme == asset_scheme && server->host == asset_host;
 }
 
 }  // namespace
 
-bool is_web(std::string_view address) {
+bool is_web_address(std::string_view address) {
     const auto scheme = scheme_of(address);
     return scheme == "http" || scheme == "https";
 }
@@ -45,11 +45,11 @@ bool same_origin(std::string_view address, std::string_view origin) {
     return found && found == origin_of(origin);
 }
 
-NavDecision decide(std::string_view address, std::string_view service_origin) {
+NavDecision decide_navigation(std::string_view address, std::string_view service_origin) {
     if (is_embedded(address) || same_origin(address, service_origin) || address == "about:blank") {
         return NavDecision::Allow;
     }
-    return is_web(address) ? NavDecision::OpenInBrowser : NavDecision::Deny;
+    return is_web_address(address) ? NavDecision::OpenInBrowser : NavDecision::Deny;
 }
 
-}  // namespace vendarilo::nav
+}  // namespace vendarilo

@@ -7,15 +7,12 @@ namespace vendarilo {
 
 enum class NavDecision { Allow, OpenInBrowser, Deny };
 
-namespace nav {
-
 /// Whether the scheme is http or https.
-bool is_web(std::string_view address);
+bool is_web_address(std::string_view address);
 
 /// Same scheme, host and port. A blob has the origin of the page that made it.
 bool same_origin(std::string_view address, std::string_view origin);
 
-NavDecision decide(std::string_view address, std::string_view service_origin);
+NavDecision decide_navigation(std::string_view address, std::string_view service_origin);
 
-}  // namespace nav
 }  // namespace vendarilo

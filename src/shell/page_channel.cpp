@@ -17,7 +17,7 @@ void PageChannel::receive(const PageCall& call, Router& router) {
     const auto answer = [this, document = call.document, number = call.number](const Answer& outcome) {
         reply(document, number, outcome);
     };
-    if (!permissions::allows(call.command, call.address, service_origin_)) {
+    if (!page_may_call(call.command, call.address, service_origin_)) {
         answer(fail("Command {} not allowed by ACL", call.command));
     } else if (call.command == manifest::listen_command || call.command == manifest::unlisten_command) {
         answer(change_subscriptions(call));
@@ -37,7 +37,7 @@ void PageChannel::send(std::string_view event, std::string payload) {
 
 Answer PageChannel::change_subscriptions(const PageCall& call) {
     const auto reader = TRY(ArgumentReader::parse(call.command, call.arguments));
-    const auto [event, handler] = TRY(reader.read_all(arg::text("event"), Argument<int>{"handler"}));
+    const auto [event, handler] = TRY(reader.read_all(text_argument("event"), Argument<int>{"handler"}));
 
     // A document that has been replaced must not touch what its successor listens for.
     if (call.document != document_) return json_text(nullptr);

@@ -5,7 +5,7 @@
 #include "manifest/permissions.hpp"
 #include "shell/nav.hpp"
 
-namespace vendarilo::permissions {
+namespace vendarilo {
 namespace {
 
 bool is_granted(std::string_view command) {
@@ -17,9 +17,9 @@ bool is_granted(std::string_view command) {
 
 std::vector<std::string> page_commands() { return {manifest::page_commands.begin(), manifest::page_commands.end()}; }
 
-bool allows(std::string_view command, std::string_view document_address, std::string_view service_origin) {
+bool page_may_call(std::string_view command, std::string_view document_address, std::string_view service_origin) {
     // A blob has the service's origin, but may hold whatever somebody uploaded.
-    return is_granted(command) && nav::is_web(document_address) && nav::same_origin(document_address, service_origin);
+    return is_granted(command) && is_web_address(document_address) && same_origin(document_address, service_origin);
 }
 
-}  // namespace vendarilo::permissions
+}  // namespace vendarilo

@@ -34,7 +34,7 @@ Answer answer_of(const Result<T, Error>& result) {
 
 /// The page's commands by name:
 ///
-///     router.async("collab_share", takes(arg::id("projectId"), arg::optional_text("note")),
+///     router.async("collab_share", takes(id_argument("projectId"), optional_text_argument("note")),
 ///                  [&](const std::string& id, const std::optional<std::string>& note) { return share(id, note); });
 ///
 /// A body returns anything that has a JSON form, nothing (which answers null), or a `Result` of either. All commands

@@ -33,7 +33,7 @@ Result<> run_event_loop(Shell& shell) {
         .reopened = [&] { show_main(shell); },
         .links_opened =
             [&](const std::vector<std::string>& links) {
-                if (const auto project = deep_link::first_project(links)) deep_link::open_project(shell, *project);
+                if (const auto project = first_linked_project(links)) open_linked_project(shell, *project);
             },
         .exiting = [&] { run_exit_steps(shell); },
     });
@@ -93,7 +93,7 @@ void run(Config config, Launch launch, const Platform& platform) {
         .accessibility = platform.accessibility,
     };
     Shell shell{app, platform, page};
-    commands::add_all(shell);
+    add_all_commands(shell);
 
     auto outcome = run_to_end(shell);
     kill_remaining_children();

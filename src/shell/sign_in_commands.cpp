@@ -5,7 +5,7 @@
 #include "shell/commands.hpp"
 #include "shell/sign_out.hpp"
 
-namespace vendarilo::commands {
+namespace vendarilo {
 namespace {
 
 /// A colon would end the user name in the Authorization header.
@@ -41,9 +41,9 @@ Result<> store_device_token(Shell& shell, std::string_view email, const std::str
 }  // namespace
 
 void add_sign_in_commands(Shell& shell) {
-    shell.router.async("save_device_token", takes(arg::text("email"), arg::text("token"), arg::text("id")),
+    shell.router.async("save_device_token", takes(text_argument("email"), text_argument("token"), text_argument("id")),
                        [&](const auto&... values) { return store_device_token(shell, values...); });
     shell.router.async("sign_out_device", [&] { return sign_out_device(shell); });
 }
 
-}  // namespace vendarilo::commands
+}  // namespace vendarilo

@@ -16,7 +16,7 @@ constexpr std::string_view LOCAL_PAGE = "/offline.html";
 
 std::string check_page(const App& app, std::string_view next) {
     const auto query = fmt::format("portal={}&next={}", encode_query(app.config.service_origin), encode_query(next));
-    return assets::address_of(LOCAL_PAGE) + "?" + query;
+    return asset_address(LOCAL_PAGE) + "?" + query;
 }
 
 void go_through_check(Shell& shell, std::string_view path) {
@@ -31,7 +31,7 @@ std::optional<std::string> service_path(const App& app, const std::string& addre
 }
 
 std::string current_path(const Shell& shell) {
-    return service_path(shell.app, shell.platform.main_window.address()).value_or(std::string(page_path::home));
+    return service_path(shell.app, shell.platform.main_window.address()).value_or(std::string(home_page_path));
 }
 
 /// The check page offers to try again, where the web view would show its own error page.
@@ -59,14 +59,14 @@ void fit_into_work_area(WindowFrame& frame) {
 }
 
 bool may_load(App& app, const std::string& address) {
-    const auto decision = nav::decide(address, app.config.service_origin);
+    const auto decision = decide_navigation(address, app.config.service_origin);
     if (decision == NavDecision::OpenInBrowser) open_in_browser(app, address);
     return decision == NavDecision::Allow;
 }
 
 }  // namespace
 
-std::string page_path::shared_project(std::string_view project_id) { return fmt::format("/app/shared/{}", project_id); }
+std::string shared_project_path(std::string_view project_id) { return fmt::format("/app/shared/{}", project_id); }
 
 Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
     auto& app = shell.app;
@@ -99,9 +99,9 @@ void open_page(Shell& shell, std::string_view path) {
     shell.platform.loop.post([&shell, path = std::string(path)] { go_through_check(shell, path); });
 }
 
-void open_setup(Shell& shell) { open_page(shell, page_path::setup); }
+void open_setup(Shell& shell) { open_page(shell, setup_page_path); }
 
-void open_settings(Shell& shell) { open_page(shell, page_path::settings); }
+void open_settings(Shell& shell) { open_page(shell, settings_page_path); }
 
 void open_app(Shell& shell) {
     show_main(shell);
@@ -109,7 +109,7 @@ void open_app(Shell& shell) {
 }
 
 void open_in_browser(App& app, const std::string& address) {
-    if (!nav::is_web(address)) return;
+    if (!is_web_address(address)) return;
     app.threads.spawn("opening a link",
                       [&app, address] { runs_successfully(tool_command(app, Tool::Open, {address})); });
 }

@@ -8,16 +8,12 @@
 // The main window. But for its creation, any thread may call these, and none waits.
 namespace vendarilo {
 
-/// Pages of the service.
-namespace page_path {
+// Pages of the service.
+inline constexpr std::string_view setup_page_path = "/desktop/setup";
+inline constexpr std::string_view home_page_path = "/app";
+inline constexpr std::string_view settings_page_path = "/app/settings/desktop";
 
-inline constexpr std::string_view setup = "/desktop/setup";
-inline constexpr std::string_view home = "/app";
-inline constexpr std::string_view settings = "/app/settings/desktop";
-
-std::string shared_project(std::string_view project_id);
-
-}  // namespace page_path
+std::string shared_project_path(std::string_view project_id);
 
 /// On the check page, which goes on to `path` once the service answers.
 Result<> create_main_window(Shell& shell, std::string_view path, bool visible);

@@ -44,22 +44,22 @@ TEST(Addresses, DecideWhatLoadsAndWhoMayCall) {
         {"", Deny},
     };
     for (const auto& [address, decision, may_call] : cases) {
-        EXPECT_EQ(nav::decide(address, service), decision) << address;
-        EXPECT_EQ(permissions::allows("mount", address, service), may_call) << address;
+        EXPECT_EQ(decide_navigation(address, service), decision) << address;
+        EXPECT_EQ(page_may_call("mount", address, service), may_call) << address;
     }
-    EXPECT_FALSE(nav::same_origin("", ""));
+    EXPECT_FALSE(same_origin("", ""));
 }
 
 TEST(Addresses, GrantOnlyTheCommandsOfTheTable) {
-    EXPECT_TRUE(permissions::allows("plugin:event|listen", service, service));
+    EXPECT_TRUE(page_may_call("plugin:event|listen", service, service));
     for (const auto* const name : {"plugin:event|emit", "plugin:dialog|open", "Desktop_info", "desktop-info", ""}) {
-        EXPECT_FALSE(permissions::allows(name, service, service)) << name;
+        EXPECT_FALSE(page_may_call(name, service, service)) << name;
     }
 }
 
 TEST(Addresses, NameAProjectOnlyInOneForm) {
     const std::string id = "0a1b2c3d-4E5F-6a7b-8c9d-0e1f2a3b4c5d";
-    const auto project = [&](std::string_view form) { return deep_link::project_of(replace_all(form, "ID", id)); };
+    const auto project = [&](std::string_view form) { return project_of_link(replace_all(form, "ID", id)); };
 
     for (const auto* const form : {"vendarilo://open/ID", "Vendarilo://OPEN/ID///"})
         EXPECT_EQ(project(form), id) << form;

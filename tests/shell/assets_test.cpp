@@ -15,9 +15,9 @@ std::string between(const std::string& text, std::string_view before, std::strin
 }
 
 TEST(Assets, ServeEachFileAsItLiesInTheSourceAndAPageWithItsPolicy) {
-    for (const auto& entry : assets::table()) {
+    for (const auto& entry : asset_table()) {
         const auto source = content_of(source_folder() / "ui" / entry.key.substr(1));
-        const auto served = must(assets::serve(entry.key)).body;
+        const auto served = must(serve_asset(entry.key)).body;
         if (!entry.key.ends_with(".html")) {
             EXPECT_TRUE(served == source) << entry.key;
             continue;
@@ -29,16 +29,16 @@ TEST(Assets, ServeEachFileAsItLiesInTheSourceAndAPageWithItsPolicy) {
             R"(script-src 'self' 'unsafe-inline' 'sha256-{}'; style-src 'self' 'unsafe-inline' 'nonce-{}'; )"
             R"(img-src 'self' data:; connect-src http: https:">)",
             base64(sha256(between(source, "<script>", "</script>"))), nonce);
-        EXPECT_EQ(served, replace_all(replace_all(source, assets::style_nonce_placeholder, nonce), "<head>", head));
+        EXPECT_EQ(served, replace_all(replace_all(source, style_nonce_placeholder, nonce), "<head>", head));
         EXPECT_TRUE(parse_integer<std::uint64_t>(nonce)) << nonce;
-        EXPECT_NE(must(assets::serve(entry.key)).body, served);
+        EXPECT_NE(must(serve_asset(entry.key)).body, served);
     }
 }
 
 TEST(Assets, KnowOnlyTheirOwnPaths) {
-    EXPECT_EQ(must(assets::serve("/offline%2Ehtml")).media_type, "text/html");
+    EXPECT_EQ(must(serve_asset("/offline%2Ehtml")).media_type, "text/html");
     for (const auto* const path : {"", "/", "/index.html", "offline.html", "/Offline.html", "/../ui/offline.html"}) {
-        EXPECT_FALSE(assets::serve(path)) << path;
+        EXPECT_FALSE(serve_asset(path)) << path;
     }
 }
 

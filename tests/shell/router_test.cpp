@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Routing, ReadsArgumentsInOrderAndThenChecksIds) {
-    router.async("echo", takes(arg::id("projectId"), arg::json("choices"), arg::optional_flag("sure")),
+    router.async("echo", takes(id_argument("projectId"), json_argument("choices"), optional_flag_argument("sure")),
                  [](const auto&... values) { return Json::array({as_json(values)...}); });
     const auto missing = [](std::string_view key) {
         return fmt::format("invalid args `{0}` for command `echo`: command echo missing required key {0}", key);

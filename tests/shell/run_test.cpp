@@ -149,7 +149,7 @@ TEST(ExitSteps, WaitForTheCrashReportsLast) {
 class Running : public testing::Test, public ShellComputer {};
 
 TEST_F(Running, KnowsEveryCommandThatAPageMayCall) {
-    for (const auto& command : permissions::page_commands()) {
+    for (const auto& command : page_commands()) {
         // Arguments that cannot be read keep the command from doing anything.
         const auto answer = std::make_shared<std::promise<Answer>>();
         shell.router.handle(command, "{", [answer](const Answer& given) { answer->set_value(given); });

@@ -10,7 +10,7 @@ ShellComputer::ShellComputer(const std::optional<std::string>& service_origin)
     : channel(loop, window, service_origin.value_or(app.config.service_origin)) {
     if (service_origin) app.config.service_origin = *service_origin;
     set_tool_fails("rclone", true);
-    commands::add_all(shell);
+    add_all_commands(shell);
 }
 
 void ShellComputer::start() {

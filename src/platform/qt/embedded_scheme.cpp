@@ -10,14 +10,14 @@
 namespace vendarilo {
 namespace {
 
-QByteArray scheme_name() { return QByteArray::fromStdString(std::string(assets::scheme)); }
+QByteArray scheme_name() { return QByteArray::fromStdString(std::string(asset_scheme)); }
 
 class EmbeddedFiles final : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const auto file = assets::serve(job->requestUrl().path(QUrl::FullyEncoded).toStdString());
+        const auto file = serve_asset(job->requestUrl().path(QUrl::FullyEncoded).toStdString());
         if (!file) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
 
         auto* const body = new QBuffer(job);

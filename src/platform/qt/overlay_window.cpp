@@ -10,7 +10,7 @@
 namespace vendarilo {
 namespace {
 
-QUrl page_address() { return QString::fromStdString(assets::address_of("/overlay.html")); }
+QUrl page_address() { return QString::fromStdString(asset_address("/overlay.html")); }
 
 class PassingProfile final : public QWebEngineProfile {
 public:
