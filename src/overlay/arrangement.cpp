@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 namespace {
 
 /// The label of a bar that begins left of the lane sticks to the lane's edge, and so does not show where it begins.
@@ -52,7 +52,7 @@ Rect lane_beside(const Rect& arrangement, const Rect& headers) {
     return lane;
 }
 
-std::optional<Ruler> bars(const Nodes& nodes, const Rect& lane, const Rect& headers) {
+std::optional<Ruler> measure_bars(const Nodes& nodes, const Rect& lane, const Rect& headers) {
     std::vector<BarLabel> labels;
     for (const auto& node : nodes) {
         if (const auto label = as_bar_label(node, lane, headers)) labels.push_back(*label);
@@ -65,4 +65,4 @@ std::optional<Ruler> bars(const Nodes& nodes, const Rect& lane, const Rect& head
     return Ruler{first.x - (first.number - 1.0) * bar_width, bar_width};
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

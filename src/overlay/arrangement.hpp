@@ -5,7 +5,7 @@
 #include "overlay/nodes.hpp"
 
 // The geometry of Live's Arrangement: track headers, the lane beside them, and the bar ruler.
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 
 /// The track headers among the children of the element at `parent`, when that is the Arrangement; else null.
 const Node* arrangement_headers(const Steps& parent, const Nodes& children);
@@ -25,6 +25,6 @@ struct Ruler {
 };
 
 /// Measures the ruler by its outermost bar labels among the Arrangement's children. It takes two of them.
-std::optional<Ruler> bars(const Nodes& nodes, const Rect& lane, const Rect& headers);
+std::optional<Ruler> measure_bars(const Nodes& nodes, const Rect& lane, const Rect& headers);
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

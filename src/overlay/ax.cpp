@@ -1,6 +1,6 @@
 #include "overlay/ax.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 namespace {
 
 /// A busy Live holds up the overlay no longer than this for one request.
@@ -21,14 +21,13 @@ std::optional<Rect> frame_of(const AxValue& position, const AxValue& size) {
     return rounded(*corner, *extent);
 }
 
-tree::Raw raw_child(AxHandle child, std::vector<AxValue> values) {
+RawNode raw_child(AxHandle child, std::vector<AxValue> values) {
     values.resize(ChildAttributeCount);
     const auto role = string_of(values[Role]);
-    return {
-        .name = tree::ax_name(role, string_of(values[Title]), string_of(values[Description]), string_of(values[Value])),
-        .element = std::move(child),
-        .rect = frame_of(values[Position], values[Size]).value_or(Rect{}),
-        .type = tree::ax_type(role, string_of(values[Subrole]))};
+    return {.name = ax_name(role, string_of(values[Title]), string_of(values[Description]), string_of(values[Value])),
+            .element = std::move(child),
+            .rect = frame_of(values[Position], values[Size]).value_or(Rect{}),
+            .type = ax_type(role, string_of(values[Subrole]))};
 }
 
 }  // namespace
@@ -44,12 +43,12 @@ AxHandle Ax::main_window() const {
     return window ? *window : nullptr;
 }
 
-std::vector<tree::Raw> Ax::read(const AxElement& element) const {
+std::vector<RawNode> Ax::read(const AxElement& element) const {
     const auto value = element.attribute("AXChildren");
     const auto* const children = std::get_if<std::vector<AxHandle>>(&value);
     if (!children) return {};
 
-    std::vector<tree::Raw> read;
+    std::vector<RawNode> read;
     for (const auto& child : *children) {
         if (!child) continue;
         if (auto values = child->attributes(child_attributes_)) read.push_back(raw_child(child, *std::move(values)));
@@ -63,4 +62,4 @@ std::optional<Rect> Ax::rect(const AxElement& element) const {
     return frame_of((*values)[0], (*values)[1]);
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

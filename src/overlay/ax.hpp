@@ -7,10 +7,10 @@
 
 #include "overlay/source.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// One Live process, read through Accessibility.
-class Ax final : public tree::Source {
+class Ax final : public TreeSource {
 public:
     /// Null when the system has no element for the process.
     static std::unique_ptr<Ax> of_process(Accessibility& accessibility, std::int32_t process_id);
@@ -22,7 +22,7 @@ public:
     /// Null when Live has none or does not answer.
     AxHandle main_window() const;
 
-    std::vector<tree::Raw> read(const AxElement& element) const override;
+    std::vector<RawNode> read(const AxElement& element) const override;
     std::optional<Rect> rect(const AxElement& element) const override;
 
 private:
@@ -33,4 +33,4 @@ private:
     std::vector<std::string> frame_attributes_{"AXPosition", "AXSize"};
 };
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

@@ -9,7 +9,7 @@
 #include "overlay/panes.hpp"
 
 // Searching what is visible of Live's panes by name.
-namespace vendarilo::overlay::select {
+namespace vendarilo::overlay {
 
 /// An element of which at least 60 % is visible.
 struct Hit {
@@ -30,22 +30,22 @@ struct Hit {
     }
 };
 
-Hit child(const Steps& parent, const tree::Node& item, const Rect& clip);
+Hit child_hit(const Steps& parent, const Node& item, const Rect& clip);
 
 /// The children of the element at `parent` that show inside the clip.
-std::vector<Hit> under(const tree::Panes& panes, const Steps& parent, const Rect& clip);
+std::vector<Hit> hits_under(const Panes& panes, const Steps& parent, const Rect& clip);
 
-enum class Match { None, Loose, Exact };
-using Test = std::function<Match(const Hit&)>;
+enum class HitMatch { None, Loose, Exact };
+using HitTest = std::function<HitMatch(const Hit&)>;
 
 /// An element of that type and name; loosely, with a state after the name.
-Test named(ControlType type, std::string name);
+HitTest named_hit(ControlType type, std::string name);
 
 /// A slider of that name; loosely, anything else that is neither a label nor a group.
-Test control(std::string name);
+HitTest control_hit(std::string name);
 
 /// The one best match up to `depth` levels below the start, within what is visible of that. Nothing when two are
 /// equally good: no outline is better than a wrong one.
-std::optional<Hit> one(const tree::Panes& panes, const Hit& start, int depth, const Test& test);
+std::optional<Hit> one_hit(const Panes& panes, const Hit& start, int depth, const HitTest& test);
 
-}  // namespace vendarilo::overlay::select
+}  // namespace vendarilo::overlay

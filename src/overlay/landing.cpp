@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 namespace {
 
 constexpr int most_misses = 2;
@@ -17,7 +17,7 @@ const Node* box_for(Walker& walker, const Steps& walked, const Nodes& nodes, con
     if (boxes.size() == 1) return boxes.front();
 
     for (const auto* const box : boxes) {
-        if (pick(*walker.children(extended(walked, box->key), *box->element), step)) return box;
+        if (pick_node(*walker.children(extended(walked, box->key), *box->element), step)) return box;
     }
     return nullptr;
 }
@@ -40,12 +40,12 @@ std::optional<Ruler> ruler_along(const Walker& walker, const Steps& walked) {
     const auto nodes = walker.cached(parent);
     const auto* const headers = arrangement_headers(parent, *nodes);
     if (!arrangement || !headers) return std::nullopt;
-    return bars(*nodes, lane_beside(*arrangement, headers->rect), headers->rect);
+    return measure_bars(*nodes, lane_beside(*arrangement, headers->rect), headers->rect);
 }
 
 }  // namespace
 
-std::optional<Land> land(Walker& walker, const Steps& path, const Rect& window) {
+std::optional<Land> land_path(Walker& walker, const Steps& path, const Rect& window) {
     Land land{.rect = window, .clip = window, .container = window};
     auto element = walker.window();
     auto step = path.begin();
@@ -53,7 +53,7 @@ std::optional<Land> land(Walker& walker, const Steps& path, const Rect& window) 
 
     while (element && step != path.end()) {
         const auto nodes = walker.children(land.path, *element);
-        const auto match = pick(*nodes, *step);
+        const auto match = pick_node(*nodes, *step);
         if (!match && ++misses > most_misses) break;
         if (!match && step->is_unnamed_container()) {
             ++step;
@@ -76,10 +76,10 @@ std::optional<Land> land(Walker& walker, const Steps& path, const Rect& window) 
     return land;
 }
 
-std::optional<Rect> find(Walker& walker, const Steps& path, const Rect& window) {
-    const auto landed = land(walker, path, window);
+std::optional<Rect> find_rect(Walker& walker, const Steps& path, const Rect& window) {
+    const auto landed = land_path(walker, path, window);
     if (!landed || !landed->complete || !landed->rect.intersection(landed->clip)) return std::nullopt;
     return landed->rect;
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

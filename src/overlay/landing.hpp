@@ -11,7 +11,7 @@ namespace vendarilo::overlay {
 /// How far a peer's path leads in this user's tree.
 struct Land {
     /// The bar ruler, when the path leads into the Arrangement's track headers.
-    std::optional<tree::Ruler> bars;
+    std::optional<Ruler> bars;
 
     /// The keys walked here, and the rectangle of the last element entered.
     Steps path;
@@ -27,14 +27,11 @@ struct Land {
     bool complete = false;
 };
 
-namespace tree {
-
 /// Follows a peer's path, forgiving two unnamed containers that only one of the two trees has. Nothing when no step
 /// matches.
-std::optional<Land> land(Walker& walker, const Steps& path, const Rect& window);
+std::optional<Land> land_path(Walker& walker, const Steps& path, const Rect& window);
 
 /// The rectangle of the element at the very end of a peer's path, when some of it is visible.
-std::optional<Rect> find(Walker& walker, const Steps& path, const Rect& window);
+std::optional<Rect> find_rect(Walker& walker, const Steps& path, const Rect& window);
 
-}  // namespace tree
 }  // namespace vendarilo::overlay

@@ -3,7 +3,7 @@
 #include "base/json_record.hpp"
 #include "base/log.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 namespace {
 
 std::string in_device_pixels(std::vector<Mark> marks, std::vector<Pick> picks, double scale) {
@@ -46,4 +46,4 @@ bool Layer::open() {
     return is_open_;
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

@@ -49,8 +49,6 @@ struct Pick {
     }
 };
 
-namespace mac {
-
 /// The overlay window and what it last showed. The window is opened for the first picture that is not empty, and from
 /// then on only ever hidden.
 class Layer {
@@ -73,5 +71,4 @@ private:
     Instant painted_at_;
 };
 
-}  // namespace mac
 }  // namespace vendarilo::overlay

@@ -7,7 +7,7 @@
 
 #include "host/front_live.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 namespace {
 
 constexpr std::int32_t normal_layer = 0;
@@ -59,7 +59,7 @@ void WindowTracker::attach_to(std::int32_t process_id) {
     if (reader_ && reader_->source->process_id() == process_id) return;
     reader_.reset();
     if (auto source = Ax::of_process(app_.accessibility, process_id)) {
-        tree::Walker walker(*source, app_.clock);
+        Walker walker(*source, app_.clock);
         reader_.emplace(Reader{std::move(source), std::move(walker)});
     }
 }
@@ -80,7 +80,7 @@ std::optional<LiveWindow> WindowTracker::from_tree() {
 
     const auto rect = walker.window() ? reader_->source->rect(*walker.window()) : std::nullopt;
     if (!rect || rect->empty()) return std::nullopt;
-    return LiveWindow{reader_->source->process_id(), *rect, &walker, tree::Panes(walker).panes()};
+    return LiveWindow{reader_->source->process_id(), *rect, &walker, Panes(walker).panes()};
 }
 
 bool is_uncovered_at(Workspace& workspace, const LiveWindow& window, Point point) {
@@ -89,4 +89,4 @@ bool is_uncovered_at(Workspace& workspace, const LiveWindow& window, Point point
     return top != windows.end() && top->process_id == window.process_id && is_about_the_same(top->rect, window.rect);
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

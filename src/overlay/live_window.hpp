@@ -9,7 +9,7 @@
 #include "overlay/ax.hpp"
 #include "overlay/panes.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// Live's main window as one frame finds it.
 struct LiveWindow {
@@ -17,7 +17,7 @@ struct LiveWindow {
     Rect rect;
 
     /// Null and empty without the Accessibility permission. The walker serves until the tracker is next called.
-    tree::Walker* walker = nullptr;
+    Walker* walker = nullptr;
     std::vector<Pane> panes;
 };
 
@@ -35,7 +35,7 @@ public:
 private:
     struct Reader {
         std::unique_ptr<Ax> source;
-        tree::Walker walker;
+        Walker walker;
         Instant window_read_at;
     };
 
@@ -50,4 +50,4 @@ private:
 /// Whether the point is over that very window, with no menu, plug-in window or other application in between.
 bool is_uncovered_at(Workspace& workspace, const LiveWindow& window, Point point);
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

@@ -12,11 +12,11 @@ std::optional<Place> Looker::place(Point mouse, bool down, const LookUp& look_up
     const bool was_down = std::exchange(down_, down);
 
     if (is_full_look_due(mouse, down && !was_down)) {
-        found_ = look_up(tree::Reading::Fresh);
+        found_ = look_up(Reading::Fresh);
         const auto finished = clock_.now();
         last_look_ = FullLook{mouse, finished, finished - now};
     } else if (moved) {
-        found_ = look_up(tree::Reading::CachedOnly);
+        found_ = look_up(Reading::CachedOnly);
     }
     return found_;
 }

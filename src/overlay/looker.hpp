@@ -12,7 +12,7 @@ namespace vendarilo::overlay {
 /// answered from the cache and asks as often as the cost allows; a press at a new position asks at once.
 class Looker {
 public:
-    using LookUp = std::function<std::optional<Place>(tree::Reading)>;
+    using LookUp = std::function<std::optional<Place>(Reading)>;
 
     explicit Looker(const Clock& clock) : clock_(clock) {}
 

@@ -6,7 +6,7 @@
 #include "host/front_live.hpp"
 #include "overlay/mac_access.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 Loop::Loop(App& app, Overlay& overlay, SendPointer send)
     : app_(app),
@@ -46,7 +46,7 @@ void Loop::rest() {
 
 void Loop::ask_for_trust() {
     tracker_.drop_walker();
-    if (live_in_front(app_.workspace)) mac_access::prompt_once(app_);
+    if (live_in_front(app_.workspace)) prompt_for_access_once(app_);
 }
 
 void Loop::step(const Roster& roster, const std::vector<Person>& others) {
@@ -73,4 +73,4 @@ std::vector<Mark> Loop::marks(const std::vector<Person>& others, const LiveWindo
     return marks;
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

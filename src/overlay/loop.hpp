@@ -7,7 +7,7 @@
 #include "overlay/own_pointer.hpp"
 #include "overlay/picker.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// The work of the overlay's thread, and all that it remembers from frame to frame.
 class Loop {
@@ -40,4 +40,4 @@ private:
     Layer layer_;
 };
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

@@ -6,7 +6,7 @@
 #include "base/run_program.hpp"
 #include "host/tools.hpp"
 
-namespace vendarilo::mac_access {
+namespace vendarilo::overlay {
 namespace {
 
 /// An entry left by an earlier build looks granted in System Settings, is not, and keeps the prompt from showing.
@@ -44,8 +44,8 @@ AccessStatus access_ask(App& app) {
     return access_status(app);
 }
 
-void prompt_once(App& app) {
+void prompt_for_access_once(App& app) {
     if (!app.accessibility.is_trusted()) prompt_if_first(app);
 }
 
-}  // namespace vendarilo::mac_access
+}  // namespace vendarilo::overlay

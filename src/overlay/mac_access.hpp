@@ -4,7 +4,7 @@
 #include "host/app.hpp"
 
 // The Accessibility permission, which reading Live's window needs. A run shows the system's prompt once at most.
-namespace vendarilo {
+namespace vendarilo::overlay {
 
 struct AccessStatus {
     bool needed = true;
@@ -15,8 +15,6 @@ struct AccessStatus {
     }
 };
 
-namespace mac_access {
-
 AccessStatus access_status(App& app);
 
 /// Without the permission, prompts for it or, once that has been done, opens its pane of System Settings. It does not
@@ -24,7 +22,6 @@ AccessStatus access_status(App& app);
 AccessStatus access_ask(App& app);
 
 /// The same without System Settings, for when the user has not asked.
-void prompt_once(App& app);
+void prompt_for_access_once(App& app);
 
-}  // namespace mac_access
-}  // namespace vendarilo
+}  // namespace vendarilo::overlay

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 namespace {
 
 /// macOS calls the Session's track headers outline rows, where peers exchange them as data items.
@@ -34,7 +34,7 @@ std::optional<std::size_t> only_with_bare_name(const Nodes& nodes, const std::st
     if (wanted.empty()) return std::nullopt;
     std::optional<std::size_t> found;
     for (std::size_t position = 0; position < nodes.size(); ++position) {
-        if (bare(nodes[position].key.name) != wanted) continue;
+        if (bare_name(nodes[position].key.name) != wanted) continue;
         if (found) return std::nullopt;
         found = position;
     }
@@ -43,7 +43,7 @@ std::optional<std::size_t> only_with_bare_name(const Nodes& nodes, const std::st
 
 }  // namespace
 
-Nodes named_nodes(const Steps& parent, std::vector<Raw> children) {
+Nodes named_nodes(const Steps& parent, std::vector<RawNode> children) {
     const bool are_session_tracks = holds_session_tracks(parent);
     std::map<std::pair<ControlType, std::string>, std::uint32_t> alike;
 
@@ -59,12 +59,12 @@ Nodes named_nodes(const Steps& parent, std::vector<Raw> children) {
     return nodes;
 }
 
-std::optional<std::size_t> pick(const Nodes& nodes, const Step& step) {
+std::optional<std::size_t> pick_node(const Nodes& nodes, const Step& step) {
     const Step key{step.type, short_name(step.type, step.name), step.index};
     if (const auto exact = with_key(nodes, key)) return exact;
     if (key.name.empty()) return std::nullopt;
     if (const auto ranked = with_name_and_rank(nodes, key)) return ranked;
-    return only_with_bare_name(nodes, bare(key.name));
+    return only_with_bare_name(nodes, bare_name(key.name));
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

@@ -10,7 +10,7 @@ struct Overlay {
     explicit Overlay(OverlayWindow& overlay_window) : window(overlay_window), visibility(overlay_window) {}
 
     OverlayWindow& window;
-    mac::Visibility visibility;
+    Visibility visibility;
     PeerPointers pointers;
 };
 

@@ -4,7 +4,7 @@
 
 #include "overlay/placing.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 namespace {
 
 Point mouse_position(Input& input) {
@@ -36,11 +36,11 @@ Json OwnPointer::sample(const std::optional<LiveWindow>& window) {
     const bool down = app_.input.is_button_down(MouseButton::Left);
     Mouse mouse(position, window->rect, window->panes);
     if (window->walker) {
-        mouse.place = looker_.place(position, down, [&](tree::Reading reading) {
-            return portable(tree::at(*window->walker, position, window->rect, reading));
+        mouse.place = looker_.place(position, down, [&](Reading reading) {
+            return portable(place_at(*window->walker, position, window->rect, reading));
         });
     }
     return pointer(mouse, down);
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

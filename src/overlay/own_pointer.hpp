@@ -7,7 +7,7 @@
 #include "overlay/looker.hpp"
 #include "overlay/pointer.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// Hands a pointer object to the Live script, if one is connected.
 using SendPointer = std::function<void(const Json& ptr)>;
@@ -36,4 +36,4 @@ private:
     std::optional<Sent> last_;
 };
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

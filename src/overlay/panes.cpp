@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 namespace {
 
 bool is_named_group(const Node& node) { return node.key.type == ControlType::Group && !node.key.name.empty(); }
@@ -47,4 +47,4 @@ std::vector<Pane> Panes::panes() const {
     return panes;
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

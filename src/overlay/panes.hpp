@@ -14,8 +14,6 @@ struct Pane {
     Rect rect;
 };
 
-namespace tree {
-
 /// The tree as seen from the element that holds Live's panes: an unnamed container of the window, or else the window.
 /// Paths are relative to that element. Made afresh for each use.
 class Panes {
@@ -38,5 +36,4 @@ private:
     Steps base_;
 };
 
-}  // namespace tree
 }  // namespace vendarilo::overlay

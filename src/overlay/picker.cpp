@@ -3,14 +3,14 @@
 #include "overlay/landing.hpp"
 #include "overlay/select.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 namespace {
 
 std::optional<Rect> locate(const Target& target, View view, const LiveWindow& window) {
-    if (const auto* const path = std::get_if<Steps>(&target)) return tree::find(*window.walker, *path, window.rect);
+    if (const auto* const path = std::get_if<Steps>(&target)) return find_rect(*window.walker, *path, window.rect);
 
-    const tree::Panes panes(*window.walker);
-    const auto found = select::find(panes, std::get<select::Spot>(target), view, window.rect);
+    const Panes panes(*window.walker);
+    const auto found = find_spot(panes, std::get<Spot>(target), view, window.rect);
     if (!found) return std::nullopt;
 
     // It was found in the cache, and may have scrolled since.
@@ -45,4 +45,4 @@ std::vector<Pick> Picker::picks(const std::optional<Followed>& followed, View vi
     return {Pick{person.peer, person.name, person.color, {x, y, width, height}}};
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

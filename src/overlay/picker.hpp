@@ -7,7 +7,7 @@
 #include "overlay/live_window.hpp"
 #include "overlay/targets.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// Outlines the first of the followed person's targets that shows in this user's window. While the targets stay the
 /// same, it looks for them at most every 250 ms.
@@ -33,4 +33,4 @@ private:
     std::optional<Searched> last_;
 };
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

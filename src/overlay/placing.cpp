@@ -4,7 +4,7 @@
 
 #include "overlay/arrangement.hpp"
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 namespace {
 
 constexpr int most_visits = 40;
@@ -102,7 +102,7 @@ private:
 
         const auto headers_path = extended(path, headers.key);
         const auto row = row_at(headers_path, headers.element).value_or(Located{headers_path, headers.rect});
-        const auto ruler = bars(nodes, lane, headers.rect);
+        const auto ruler = measure_bars(nodes, lane, headers.rect);
         return Place{.lane_fraction = fraction_across(lane, pointer_),
                      .bar = ruler ? std::optional(ruler->bar_at(pointer_.x)) : std::nullopt,
                      .path = row.path,
@@ -125,9 +125,9 @@ private:
 
 }  // namespace
 
-std::optional<Place> at(Walker& walker, Point pointer, const Rect& window, Reading reading) {
+std::optional<Place> place_at(Walker& walker, Point pointer, const Rect& window, Reading reading) {
     if (!walker.window()) return std::nullopt;
     return Search(walker, pointer, window, reading).place_in(*walker.window());
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

@@ -49,8 +49,7 @@ struct Theirs {
     bool down = false;
 
     /// Where to draw it here, from the window's top left corner. Without a walker, its place is of no use.
-    std::optional<ScreenPoint> spot(const Rect& window_rect, tree::Walker* walker,
-                                    const std::vector<Pane>& panes) const;
+    std::optional<ScreenPoint> spot(const Rect& window_rect, Walker* walker, const std::vector<Pane>& panes) const;
 };
 
 /// Takes any value. Nothing when no part of it says where the pointer is.

@@ -27,7 +27,7 @@ bool is_beside_a_track(const Place& place) {
 
 /// At the same bar or, failing a ruler on either side, as far across the lane: the peer sent that as its pane fraction.
 double x_in_lane(const Place& place, const Land& land, const PaneHere& pane) {
-    const auto lane = tree::lane_beside(pane.rect, land.container);
+    const auto lane = lane_beside(pane.rect, land.container);
     auto point = point_at(lane, pane.at.x, 0);
     if (place.bar && land.bars) point.x = land.bars->x_of(*place.bar);
     return clamped(point, lane).x;
@@ -48,10 +48,9 @@ std::optional<ScreenPoint> landed_point(const Place& place, const Land& land, co
 
 }  // namespace
 
-std::optional<ScreenPoint> Theirs::spot(const Rect& window_rect, tree::Walker* walker,
-                                        const std::vector<Pane>& panes) const {
+std::optional<ScreenPoint> Theirs::spot(const Rect& window_rect, Walker* walker, const std::vector<Pane>& panes) const {
     const auto here = pane_here(pane, panes);
-    const auto land = place && walker ? tree::land(*walker, place->path, window_rect) : std::nullopt;
+    const auto land = place && walker ? land_path(*walker, place->path, window_rect) : std::nullopt;
 
     auto point = land ? landed_point(*place, *land, here) : std::nullopt;
     if (!point && here) point = here->point();

@@ -8,10 +8,10 @@
 #include "overlay/rect.hpp"
 #include "overlay/steps.hpp"
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 
 /// A child as it was read.
-struct Raw {
+struct RawNode {
     std::string name;
     AxHandle element;
     Rect rect;
@@ -19,15 +19,15 @@ struct Raw {
 };
 
 /// Where elements are read from. Each call may wait for Live.
-class Source {
+class TreeSource {
 public:
-    virtual ~Source() = default;
+    virtual ~TreeSource() = default;
 
     /// The children in the platform's order, without those that cannot be read. One without a frame has all zeros.
-    virtual std::vector<Raw> read(const AxElement& element) const = 0;
+    virtual std::vector<RawNode> read(const AxElement& element) const = 0;
 
     /// The element's frame as it is now.
     virtual std::optional<Rect> rect(const AxElement& element) const = 0;
 };
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

@@ -2,7 +2,7 @@
 
 #include "overlay/people.hpp"
 
-namespace vendarilo::overlay::select {
+namespace vendarilo::overlay {
 namespace {
 
 using Seat = Parameter::Seat;
@@ -69,4 +69,4 @@ std::optional<Spot> read_spot(const Json& state) {
     return Spot{*what, track, flag_of(member(spot, "mine")).value_or(false)};
 }
 
-}  // namespace vendarilo::overlay::select
+}  // namespace vendarilo::overlay

@@ -8,7 +8,7 @@
 #include "base/json.hpp"
 
 // What a person is working on, in Live's own terms, as their script publishes it.
-namespace vendarilo::overlay::select {
+namespace vendarilo::overlay {
 
 struct Track {
     bool operator==(const Track&) const = default;
@@ -63,4 +63,4 @@ struct Spot {
 /// The spot in a peer's "state", which may hold anything.
 std::optional<Spot> read_spot(const Json& state);
 
-}  // namespace vendarilo::overlay::select
+}  // namespace vendarilo::overlay

@@ -6,8 +6,7 @@ namespace vendarilo::overlay {
 namespace {
 
 void run_loop(collab::Collab& collab, Overlay& overlay) {
-    mac::Loop loop(collab.app, overlay,
-                   [&](const Json& ptr) { std::ignore = collab.live.send("pointer", {{"ptr", ptr}}); });
+    Loop loop(collab.app, overlay, [&](const Json& ptr) { std::ignore = collab.live.send("pointer", {{"ptr", ptr}}); });
     auto pause = Duration::zero();
     while (collab.app.clock.sleep_for(pause)) pause = loop.tick(collab::live_session::here(collab).value_or(Roster{}));
 }
@@ -18,7 +17,7 @@ std::function<void(const collab::live_link::Event::Pointer&)> pointer_listener(c
     return [&app, &overlay](const auto& event) { overlay.pointers.note(event.peer, event.ptr, app.clock.now()); };
 }
 
-void mac::start(collab::Collab& collab, Overlay& overlay) {
+void start(collab::Collab& collab, Overlay& overlay) {
     auto& app = collab.app;
     app.threads.spawn("the overlay's guard", [&app, &overlay] { overlay.visibility.guard(app.clock, app.workspace); });
     app.threads.spawn("the overlay", [&collab, &overlay] { run_loop(collab, overlay); });

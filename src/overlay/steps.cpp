@@ -56,7 +56,7 @@ constexpr auto types_of_roles = std::to_array<std::pair<std::string_view, Contro
     {"AXSplitter", Separator},
 });
 
-std::string_view without_state(std::string_view name) { return name.substr(0, name.find(tree::state_separator)); }
+std::string_view without_state(std::string_view name) { return name.substr(0, name.find(state_separator)); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ Steps extended(Steps path, Step step) {
     return path;
 }
 
-ControlType tree::ax_type(std::string_view role, std::string_view subrole) {
+ControlType ax_type(std::string_view role, std::string_view subrole) {
     if (role == "AXRow" && subrole == "AXOutlineRow") return TreeItem;
     for (const auto& [known, type] : types_of_roles) {
         if (known == role) return type;
@@ -75,14 +75,14 @@ ControlType tree::ax_type(std::string_view role, std::string_view subrole) {
     return Custom;
 }
 
-std::string tree::ax_name(std::string_view role, std::string_view title, std::string_view description,
-                          std::string_view value) {
+std::string ax_name(std::string_view role, std::string_view title, std::string_view description,
+                    std::string_view value) {
     if (!trim(title).empty()) return std::string(title);
     if (!trim(description).empty()) return std::string(description);
     return role == "AXStaticText" ? std::string(value) : std::string();
 }
 
-std::string tree::short_name(ControlType type, std::string_view name) {
+std::string short_name(ControlType type, std::string_view name) {
     if (is_row(type)) name = without_state(name);
 
     std::size_t characters = 0;
@@ -95,6 +95,6 @@ std::string tree::short_name(ControlType type, std::string_view name) {
     return std::string(first_characters(name, characters));
 }
 
-std::string tree::bare(std::string_view name) { return to_lower(trim(without_state(name))); }
+std::string bare_name(std::string_view name) { return to_lower(trim(without_state(name))); }
 
 }  // namespace vendarilo::overlay

@@ -84,8 +84,6 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
-namespace tree {
-
 /// Live's names for the elements that the overlay has to recognise.
 inline constexpr std::string_view arrangement_name = "Arrangement";
 inline constexpr std::string_view track_headers_name = "Track Headers";
@@ -103,7 +101,6 @@ std::string ax_name(std::string_view role, std::string_view title, std::string_v
 std::string short_name(ControlType type, std::string_view name);
 
 /// The name without its state, trimmed and in lower case.
-std::string bare(std::string_view name);
+std::string bare_name(std::string_view name);
 
-}  // namespace tree
 }  // namespace vendarilo::overlay

@@ -27,7 +27,7 @@ std::optional<Followed> Following::targets(const Roster& roster, const PeerPoint
 
     std::vector<Target> targets;
     if (press) targets.emplace_back(press->path);
-    if (const auto spot = select::read_spot(state)) targets.emplace_back(*spot);
+    if (const auto spot = read_spot(state)) targets.emplace_back(*spot);
     if (press && changed_at - press->at > echo_of_a_press) std::ranges::reverse(targets);
     return Followed{*person, std::move(targets)};
 }

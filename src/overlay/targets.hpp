@@ -12,7 +12,7 @@
 namespace vendarilo::overlay {
 
 /// Something to outline: the element that a person last pressed, or their spot.
-using Target = std::variant<Steps, select::Spot>;
+using Target = std::variant<Steps, Spot>;
 
 struct Followed {
     Person person;

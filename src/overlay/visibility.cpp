@@ -2,7 +2,7 @@
 
 #include "host/front_live.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 bool Visibility::show() {
     return SHOWN.update([&](bool& shown) {
@@ -23,4 +23,4 @@ void Visibility::guard(Clock& clock, Workspace& workspace) {
     }
 }
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

@@ -4,7 +4,7 @@
 #include "host/desktop.hpp"
 #include "host/overlay_window.hpp"
 
-namespace vendarilo::overlay::mac {
+namespace vendarilo::overlay {
 
 /// Shows and hides the overlay window, for the loop and the guard alike. Only a change reaches the window, and
 /// changes reach it in the order in which they were decided.
@@ -24,4 +24,4 @@ private:
     Monitor<bool> SHOWN;
 };
 
-}  // namespace vendarilo::overlay::mac
+}  // namespace vendarilo::overlay

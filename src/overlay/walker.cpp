@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 
 void Walker::reset(AxHandle window) {
     window_ = std::move(window);
@@ -54,4 +54,4 @@ std::optional<Rect> Walker::place_of(const Steps& path) const {
     return found->rect;
 }
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

@@ -7,7 +7,7 @@
 #include "base/clock.hpp"
 #include "overlay/nodes.hpp"
 
-namespace vendarilo::overlay::tree {
+namespace vendarilo::overlay {
 
 /// Whether a search may ask Live, or makes do with what was read before, however old.
 enum class Reading : bool { CachedOnly, Fresh };
@@ -19,9 +19,9 @@ public:
     /// Never null. Holding it keeps the nodes alive when their level is read again.
     using Children = std::shared_ptr<const Nodes>;
 
-    Walker(const Source& source, const Clock& clock) : source_(source), clock_(clock) {}
+    Walker(const TreeSource& source, const Clock& clock) : source_(source), clock_(clock) {}
 
-    const Source& source() const { return source_; }
+    const TreeSource& source() const { return source_; }
 
     /// Null while there is none; nothing is found then.
     const AxHandle& window() const { return window_; }
@@ -51,10 +51,10 @@ private:
         Duration lifetime;
     };
 
-    const Source& source_;
+    const TreeSource& source_;
     const Clock& clock_;
     AxHandle window_;
     std::map<Steps, Level> levels_;
 };
 
-}  // namespace vendarilo::overlay::tree
+}  // namespace vendarilo::overlay

@@ -56,7 +56,7 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
     TRY(shell.tray.build());
     collab::start(shell.collab, collab_listeners(shell));
-    overlay::mac::start(shell.collab, shell.overlay);
+    overlay::start(shell.collab, shell.overlay);
     if (signed_in) match_login_item(app, settings.autostart);
     shell.updater.spawn();
     collab::autosave::start(shell.collab);

@@ -24,14 +24,14 @@ protected:
 };
 
 TEST_F(AccessibilityPermission, TheFirstAskPromptsAfreshAndTheNextOpensSystemSettings) {
-    EXPECT_FALSE(mac_access::access_status(app).granted);
+    EXPECT_FALSE(overlay::access_status(app).granted);
     EXPECT_EQ(prompts(), 0);
 
-    EXPECT_EQ(json_text(mac_access::access_ask(app)), R"({"needed":true,"granted":false})");
-    mac_access::prompt_once(app);
+    EXPECT_EQ(json_text(overlay::access_ask(app)), R"({"needed":true,"granted":false})");
+    overlay::prompt_for_access_once(app);
     EXPECT_THAT(opened(), IsEmpty());
 
-    mac_access::access_ask(app);
+    overlay::access_ask(app);
     EXPECT_THAT(opened(), ElementsAre("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
     EXPECT_THAT(computer.tool_calls("tccutil"), ElementsAre("reset\tAccessibility\tcom.vendarilo.desktop"));
     EXPECT_EQ(prompts(), 1);
@@ -39,8 +39,8 @@ TEST_F(AccessibilityPermission, TheFirstAskPromptsAfreshAndTheNextOpensSystemSet
 
 TEST_F(AccessibilityPermission, AGrantedPermissionIsNeverReset) {
     computer.desktop.state.lock()->trusted = true;
-    mac_access::prompt_once(app);
-    EXPECT_TRUE(mac_access::access_ask(app).granted);
+    overlay::prompt_for_access_once(app);
+    EXPECT_TRUE(overlay::access_ask(app).granted);
 
     EXPECT_THAT(computer.tool_calls("tccutil"), IsEmpty());
     EXPECT_THAT(opened(), IsEmpty());
@@ -50,8 +50,8 @@ TEST_F(AccessibilityPermission, AGrantedPermissionIsNeverReset) {
 TEST_F(AccessibilityPermission, MissingToolsAreLoggedAndThePromptStillComes) {
     app.config.tools_folder = computer.home / "no tools";
     testing::internal::CaptureStderr();
-    mac_access::prompt_once(app);
-    mac_access::access_ask(app);
+    overlay::prompt_for_access_once(app);
+    overlay::access_ask(app);
 
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "vendarilo: could not clear the old Accessibility entry\n"

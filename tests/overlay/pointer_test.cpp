@@ -176,8 +176,8 @@ TEST(Looker, ItAsksLiveOnlyAsOftenAsTheMouseAndTheCostAllow) {
                                                 {1ms, 7, false, "fresh"}}) {
         clock.advance(frame.after);
         std::string_view look = "none";
-        const auto place = looker.place({frame.x, 0}, frame.down, [&](tree::Reading reading) {
-            look = reading == tree::Reading::Fresh ? "fresh" : "cached";
+        const auto place = looker.place({frame.x, 0}, frame.down, [&](Reading reading) {
+            look = reading == Reading::Fresh ? "fresh" : "cached";
             clock.advance(frame.cost);
             return Place{.x = static_cast<double>(frame.x)};
         });

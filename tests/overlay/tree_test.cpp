@@ -34,8 +34,8 @@ class LiveTree : public testing::Test {
 protected:
     ManualClock clock;
     ShownTree live;
-    mac::Ax source{live.application(), 1};
-    tree::Walker walker{source, clock};
+    Ax source{live.application(), 1};
+    Walker walker{source, clock};
 
     void show(std::vector<UiElement> children) {
         live.window = {"AXWindow", "Song", whole, std::move(children)};
@@ -49,8 +49,8 @@ protected:
         return keys;
     }
 
-    std::optional<Place> at(Point pointer) { return tree::at(walker, pointer, window, tree::Reading::Fresh); }
-    std::optional<Land> land(const Steps& path) { return tree::land(walker, path, window); }
+    std::optional<Place> at(Point pointer) { return place_at(walker, pointer, window, Reading::Fresh); }
+    std::optional<Land> land(const Steps& path) { return land_path(walker, path, window); }
 };
 
 TEST_F(LiveTree, ChildrenAreKeyedByTypeShortNameAndRank) {
@@ -93,7 +93,7 @@ TEST_F(LiveTree, ALevelIsKeptForTwentyTimesItsCostWithinLimits) {
         keys_below({});
         EXPECT_EQ(live.reads, 0) << cost.count();
         clock.advance(1ms);
-        EXPECT_TRUE(tree::at(walker, {105, 105}, window, tree::Reading::CachedOnly));
+        EXPECT_TRUE(place_at(walker, {105, 105}, window, Reading::CachedOnly));
         EXPECT_EQ(live.reads, 0);
         keys_below({});
         EXPECT_EQ(live.reads, 1) << cost.count();
@@ -103,7 +103,7 @@ TEST_F(LiveTree, ALevelIsKeptForTwentyTimesItsCostWithinLimits) {
 TEST_F(LiveTree, WithoutAWindowNothingIsFoundOrRead) {
     EXPECT_FALSE(at({1, 1}));
     EXPECT_FALSE(land({{Button, "Play"}}));
-    EXPECT_TRUE(tree::Panes(walker).panes().empty());
+    EXPECT_TRUE(Panes(walker).panes().empty());
     EXPECT_EQ(live.reads, 0);
 }
 
@@ -123,18 +123,18 @@ TEST_F(LiveTree, AForeignStepIsMatchedByKeyThenRankThenBareName) {
                                                                   {{Group, ""}, 6},
                                                                   {{Pane, ""}, {}},
                                                                   {{Group, ", on"}, {}}}) {
-        EXPECT_EQ(tree::pick(*nodes, step), position) << testing::PrintToString(step);
+        EXPECT_EQ(pick_node(*nodes, step), position) << testing::PrintToString(step);
     }
 }
 
 TEST_F(LiveTree, TheRulerIsMeasuredByItsOutermostLabels) {
     const auto measure = [&](std::vector<UiElement> labels) {
         show(std::move(labels));
-        return tree::bars(*walker.children({}, *walker.window()), {0, 0, 900, 800}, {900, 0, 100, 800});
+        return measure_bars(*walker.children({}, *walker.window()), {0, 0, 900, 800}, {900, 0, 100, 800});
     };
 
-    EXPECT_EQ(measure({bar_label("5, Bar", 300), bar_label("1, Bar", 100)}), (tree::Ruler{100, 50}));
-    EXPECT_EQ(measure({bar_label("+9, Bar", 100), bar_label("13, Bar", 200)}), (tree::Ruler{-100, 25}));
+    EXPECT_EQ(measure({bar_label("5, Bar", 300), bar_label("1, Bar", 100)}), (Ruler{100, 50}));
+    EXPECT_EQ(measure({bar_label("+9, Bar", 100), bar_label("13, Bar", 200)}), (Ruler{-100, 25}));
     for (const auto& other : {bar_label("1, Bar", 200), bar_label("5, Bar", 100), bar_label("0, Bar", 10),
                               bar_label("5, Bar", 900), bar_label("5, Bar", 300, 799), bar_label("5", 300),
                               bar_label("-5, Bar", 50), bar_label("4294967296, Bar", 300)}) {
@@ -143,9 +143,9 @@ TEST_F(LiveTree, TheRulerIsMeasuredByItsOutermostLabels) {
 }
 
 TEST(Lane, ItIsTheWiderSideOfTheTrackHeaders) {
-    EXPECT_EQ(tree::lane_beside({10, 5, 100, 50}, {70, 9, 30, 9}), (Rect{10, 5, 60, 50}));
-    EXPECT_EQ(tree::lane_beside({10, 5, 100, 50}, {20, 9, 30, 9}), (Rect{50, 5, 60, 50}));
-    EXPECT_EQ(tree::lane_beside({10, 5, 100, 50}, {0, 9, 200, 9}), (Rect{10, 5, 100, 50}));
+    EXPECT_EQ(lane_beside({10, 5, 100, 50}, {70, 9, 30, 9}), (Rect{10, 5, 60, 50}));
+    EXPECT_EQ(lane_beside({10, 5, 100, 50}, {20, 9, 30, 9}), (Rect{50, 5, 60, 50}));
+    EXPECT_EQ(lane_beside({10, 5, 100, 50}, {0, 9, 200, 9}), (Rect{10, 5, 100, 50}));
 }
 
 TEST_F(LiveTree, ThePointerIsPlacedInTheSmallestElementOfAtMostAFifthOfTheWindow) {

@@ -51,7 +51,7 @@ public:
     std::optional<overlay::Rect> outlines(const Json& state);
 
 private:
-    overlay::mac::Loop loop_{app, overlay, [this](const Json& ptr) { sent.push_back(ptr); }};
+    overlay::Loop loop_{app, overlay, [this](const Json& ptr) { sent.push_back(ptr); }};
 };
 
 }  // namespace vendarilo::test
