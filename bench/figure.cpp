@@ -89,7 +89,7 @@ Measured time_ratio(const TimedRace& race) {
 
 double peak_mib(pid_t process) {
     constexpr std::string_view label = "VmHWM:";
-    const auto status = test::must(files::read(fmt::format("/proc/{}/status", process)));
+    const auto status = test::must(read_file(fmt::format("/proc/{}/status", process)));
     const auto place = status.find(label);
     if (place == std::string::npos) test::abandon("the process has ended");
     return std::stod(status.substr(place + label.size())) / 1024;

@@ -76,7 +76,7 @@ void Transfers::download_least() {
 }
 
 void Transfers::clear_downloads() {
-    must(files::remove_tree(downloads_));
+    must(remove_tree(downloads_));
     must(ensure_folder(downloads_));
     run_tool({"sync", "--file-system", downloads_});
 }

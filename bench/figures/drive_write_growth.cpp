@@ -56,7 +56,7 @@ public:
         }
     }
 
-    void list(const std::string& folder) const { test::must(files::list(location_ / folder)); }
+    void list(const std::string& folder) const { test::must(folder_items(location_ / folder)); }
 
     void write_into(const std::string& folder) {
         const auto file = test::must(File::create(location_ / folder / fmt::format("written {}.wav", written_++)));

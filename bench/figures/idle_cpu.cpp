@@ -24,7 +24,7 @@ struct Usage {
 
 /// Includes the children that have ended and were reaped.
 double cpu_seconds(const Path& process) {
-    const auto status = files::read(process / "stat").value_or("");
+    const auto status = read_file(process / "stat").value_or("");
     if (status.empty()) return 0;
 
     // After the program's name come the fields from the third on; the 14th to the 17th are the times.
@@ -36,7 +36,7 @@ double cpu_seconds(const Path& process) {
 
 double proportional_mib(const Path& process) {
     constexpr std::string_view label = "Pss:";
-    const auto memory = files::read(process / "smaps_rollup").value_or("");
+    const auto memory = read_file(process / "smaps_rollup").value_or("");
     const auto place = memory.find(label);
     return place == std::string::npos ? 0 : std::stod(memory.substr(place + label.size())) / 1024;
 }

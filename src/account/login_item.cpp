@@ -41,7 +41,7 @@ std::string agent_text(const Path& executable) {
 }  // namespace
 
 Result<LoginItemState> login_item_state(const App& app) {
-    const auto text = files::read(TRY(agent_file(app)));
+    const auto text = read_file(TRY(agent_file(app)));
     if (!text && text.error().missing()) return LoginItemState::Off;
     if (!text) return fail(text.error());
     return *text == agent_text(TRY(app.launch.executable)) ? LoginItemState::On : LoginItemState::Elsewhere;
@@ -53,7 +53,7 @@ Result<> set_login_item_enabled(const App& app, bool enabled) {
     const auto file = TRY(agent_file(app));
     if (enabled) return write_atomic(file, agent_text(TRY(app.launch.executable)));
 
-    const auto removed = files::remove(file);
+    const auto removed = remove_item(file);
     if (!removed && !removed.error().missing()) return fail(removed.error());
     return {};
 }

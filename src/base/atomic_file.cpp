@@ -17,14 +17,14 @@ Result<> ensure_parent(const Path& path) {
 // goes first, and the folder after it, so that whatever is written next cannot outlast the new name.
 Result<> move_into_place(const Path& path) {
     const auto tmp = tmp_beside(path);
-    auto moved = files::flush(tmp);
-    if (moved) moved = files::rename(tmp, path);
+    auto moved = flush_to_disk(tmp);
+    if (moved) moved = rename_path(tmp, path);
     if (!moved) {
-        std::ignore = files::remove(tmp);
+        std::ignore = remove_item(tmp);
         return could_not_write(path, moved.error());
     }
     // Some network volumes cannot flush a folder, and the file is in place all the same.
-    if (path.has_parent_path()) std::ignore = files::flush(path.parent_path());
+    if (path.has_parent_path()) std::ignore = flush_to_disk(path.parent_path());
     return {};
 }
 
@@ -34,9 +34,9 @@ Path tmp_beside(const Path& path) { return with_ending(path, ".tmp"); }
 
 Result<> write_atomic(const Path& path, std::string_view bytes) {
     TRY(ensure_parent(path));
-    if (const auto written = files::write(tmp_beside(path), bytes); !written) {
+    if (const auto written = overwrite_file(tmp_beside(path), bytes); !written) {
         // A part of the bytes may fill what little room is left on the disk.
-        std::ignore = files::remove(tmp_beside(path));
+        std::ignore = remove_item(tmp_beside(path));
         return could_not_write(path, written.error());
     }
     return move_into_place(path);
@@ -44,15 +44,15 @@ Result<> write_atomic(const Path& path, std::string_view bytes) {
 
 Result<> copy_atomic(const Path& from, const Path& to) {
     TRY(ensure_parent(to));
-    if (const auto copied = files::copy(from, tmp_beside(to)); !copied) {
-        std::ignore = files::remove(tmp_beside(to));
+    if (const auto copied = copy_regular_file(from, tmp_beside(to)); !copied) {
+        std::ignore = remove_item(tmp_beside(to));
         return could_not_copy(from, to, copied.error());
     }
     return move_into_place(to);
 }
 
 Result<> ensure_folder(const Path& folder) {
-    if (const auto created = files::create_folders(folder); !created) return could_not_create(folder, created.error());
+    if (const auto created = create_folders(folder); !created) return could_not_create(folder, created.error());
     return {};
 }
 

@@ -36,7 +36,7 @@ public:
         } else if (stream == Stream::Inherit) {
             posix_spawn_file_actions_adddup2(&actions_, standard_stream, standard_stream);
         } else {
-            auto [ours, theirs] = TRY(posix::make_pipe());
+            auto [ours, theirs] = TRY(make_pipe());
             if (standard_stream == STDIN_FILENO) std::swap(ours, theirs);
             posix_spawn_file_actions_adddup2(&actions_, theirs.descriptor(), standard_stream);
             child_ends_.push_back(std::move(theirs));
@@ -53,7 +53,7 @@ public:
         const auto argv = TRY(c_list(words));
         const auto envp = TRY(c_list(variables));
 
-        const int flags = posix::inherit_standard_streams_only(actions_) | reset_signals() |
+        const int flags = inherit_standard_streams_only(actions_) | reset_signals() |
                           (command.own_process_group ? POSIX_SPAWN_SETPGROUP : 0);
         posix_spawnattr_setflags(&attributes_, static_cast<short>(flags));
 
@@ -67,7 +67,7 @@ private:
     static IoResult<std::vector<char*>> c_list(const std::vector<std::string>& texts) {
         std::vector<char*> list;
         list.reserve(texts.size() + 1);
-        for (const auto& text : texts) list.push_back(const_cast<char*>(TRY(posix::c_string(text))));
+        for (const auto& text : texts) list.push_back(const_cast<char*>(TRY(c_string(text))));
         list.push_back(nullptr);
         return list;
     }
@@ -96,7 +96,7 @@ ExitStatus exit_status(int status) {
 
 Environment process_environment() {
     Environment variables;
-    for (char** entry = posix::environment(); *entry != nullptr; ++entry) {
+    for (char** entry = raw_environment(); *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         if (const auto equals = text.find('='); equals != std::string_view::npos) {
             variables.emplace(text.substr(0, equals), text.substr(equals + 1));

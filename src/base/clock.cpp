@@ -110,7 +110,7 @@ void Clock::look_at_waits(const std::function<void(const std::vector<Waiting>&)>
         if (waiter.descriptor >= 0) {
             // The thread reads only after it has left this list, so input that is there now is still unread. What it
             // wrote may still be on its way to the other end, whose thread is then about to go on: so is this one.
-            const bool moving = has_input(waiter.descriptor, 0) || posix::has_output_in_flight(waiter.descriptor);
+            const bool moving = has_input(waiter.descriptor, 0) || has_output_in_flight(waiter.descriptor);
             waits.push_back({waiter.thread, std::nullopt, moving, waiter.awaited_input, waiter.writer});
             continue;
         }

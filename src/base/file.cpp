@@ -22,7 +22,7 @@ IoResult<File> File::open(const Path& path) { return open_with(path, O_RDONLY); 
 IoResult<File> File::create(const Path& path) { return open_with(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
 IoResult<File> File::open_with(const Path& path, int flags, unsigned mode) {
-    const char* const name = TRY(posix::c_string(path.native()));
+    const char* const name = TRY(c_string(path.native()));
     const int descriptor = retry_interrupted([&] { return ::open(name, flags | O_CLOEXEC, mode); });
     if (descriptor < 0) return io_failure();
     return File(descriptor);
@@ -31,7 +31,7 @@ IoResult<File> File::open_with(const Path& path, int flags, unsigned mode) {
 IoResult<File> File::unnamed(const Path& folder, std::string_view bytes) {
     const auto path = folder / fmt::format(".unnamed-{}", random_id());
     auto file = TRY(open_with(path, O_RDWR | O_CREAT | O_EXCL, 0600));
-    if (::unlink(TRY(posix::c_string(path.native()))) != 0) return io_failure();
+    if (::unlink(TRY(c_string(path.native()))) != 0) return io_failure();
     TRY(file.write_all(bytes));
     if (::lseek(file.descriptor(), 0, SEEK_SET) != 0) return io_failure();
     return file;
@@ -52,7 +52,7 @@ IoResult<> File::write_all(std::string_view bytes) const {
     return {};
 }
 
-IoResult<> File::sync() const { return posix::full_sync(descriptor_); }
+IoResult<> File::sync() const { return full_sync(descriptor_); }
 
 IoResult<> File::close() {
     if (is_open() && ::close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR) return io_failure();

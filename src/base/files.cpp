@@ -11,12 +11,12 @@
 #include "base/file.hpp"
 #include "base/posix.hpp"
 
-namespace vendarilo::files {
+namespace vendarilo {
 namespace {
 
 constexpr std::size_t chunk_size = std::size_t{64} * 1024;
 
-IoResult<const char*> name_of(const Path& path) { return posix::c_string(path.native()); }
+IoResult<const char*> name_of(const Path& path) { return c_string(path.native()); }
 
 IoResult<> outcome(int status) {
     if (status != 0) return io_failure();
@@ -28,16 +28,16 @@ IoResult<> outcome(const std::error_code& error) {
     return {};
 }
 
-Info info_from(const struct stat& status) {
-    const auto kind = S_ISREG(status.st_mode)   ? Kind::File
-                      : S_ISDIR(status.st_mode) ? Kind::Folder
-                      : S_ISLNK(status.st_mode) ? Kind::Link
-                                                : Kind::Other;
-    return {kind, static_cast<std::uint64_t>(status.st_size), posix::modified_time(status)};
+FileInfo info_from(const struct stat& status) {
+    const auto kind = S_ISREG(status.st_mode)   ? FileKind::File
+                      : S_ISDIR(status.st_mode) ? FileKind::Folder
+                      : S_ISLNK(status.st_mode) ? FileKind::Link
+                                                : FileKind::Other;
+    return {kind, static_cast<std::uint64_t>(status.st_size), modified_time(status)};
 }
 
-bool is_kind(const Path& path, Kind kind) {
-    const auto found = info(path);
+bool is_kind(const Path& path, FileKind kind) {
+    const auto found = file_info(path);
     return found && found->kind == kind;
 }
 
@@ -53,25 +53,25 @@ IoResult<> each_chunk(const File& file, Take take) {
 
 }  // namespace
 
-IoResult<Info> info(const Path& path) {
+IoResult<FileInfo> file_info(const Path& path) {
     struct stat status{};
     TRY(outcome(::stat(TRY(name_of(path)), &status)));
     return info_from(status);
 }
 
-IoResult<Info> link_info(const Path& path) {
+IoResult<FileInfo> link_info(const Path& path) {
     struct stat status{};
     TRY(outcome(::lstat(TRY(name_of(path)), &status)));
     return info_from(status);
 }
 
-bool exists(const Path& path) { return info(path).has_value(); }
+bool path_exists(const Path& path) { return file_info(path).has_value(); }
 
-bool is_file(const Path& path) { return is_kind(path, Kind::File); }
+bool is_file(const Path& path) { return is_kind(path, FileKind::File); }
 
-bool is_folder(const Path& path) { return is_kind(path, Kind::Folder); }
+bool is_folder(const Path& path) { return is_kind(path, FileKind::Folder); }
 
-IoResult<std::vector<Path>> list(const Path& folder) {
+IoResult<std::vector<Path>> folder_items(const Path& folder) {
     std::vector<Path> items;
     std::error_code error;
     std::filesystem::directory_iterator item(TRY(name_of(folder)), error);
@@ -83,7 +83,7 @@ IoResult<std::vector<Path>> list(const Path& folder) {
     return items;
 }
 
-IoResult<std::string> read(const Path& path) {
+IoResult<std::string> read_file(const Path& path) {
     std::string bytes;
     TRY(each_chunk(TRY(File::open(path)), [&](std::string_view chunk) -> IoResult<> {
         bytes += chunk;
@@ -92,13 +92,13 @@ IoResult<std::string> read(const Path& path) {
     return bytes;
 }
 
-IoResult<> write(const Path& path, std::string_view bytes) {
+IoResult<> overwrite_file(const Path& path, std::string_view bytes) {
     auto file = TRY(File::create(path));
     TRY(file.write_all(bytes));
     return file.close();
 }
 
-IoResult<> copy(const Path& from, const Path& to) {
+IoResult<> copy_regular_file(const Path& from, const Path& to) {
     const auto source = TRY(File::open(from));
     struct stat status{};
     TRY(outcome(::fstat(source.descriptor(), &status)));
@@ -111,9 +111,11 @@ IoResult<> copy(const Path& from, const Path& to) {
     return target.close();
 }
 
-IoResult<> rename(const Path& from, const Path& to) { return outcome(::rename(TRY(name_of(from)), TRY(name_of(to)))); }
+IoResult<> rename_path(const Path& from, const Path& to) {
+    return outcome(::rename(TRY(name_of(from)), TRY(name_of(to))));
+}
 
-IoResult<> flush(const Path& path) { return TRY(File::open(path)).sync(); }
+IoResult<> flush_to_disk(const Path& path) { return TRY(File::open(path)).sync(); }
 
 IoResult<> create_folder(const Path& folder) { return outcome(::mkdir(TRY(name_of(folder)), 0777)); }
 
@@ -127,7 +129,7 @@ IoResult<> create_folders(const Path& folder) {
     return created;
 }
 
-IoResult<> remove(const Path& path) { return outcome(::unlink(TRY(name_of(path)))); }
+IoResult<> remove_item(const Path& path) { return outcome(::unlink(TRY(name_of(path)))); }
 
 IoResult<> remove_tree(const Path& path) {
     std::error_code error;
@@ -135,4 +137,4 @@ IoResult<> remove_tree(const Path& path) {
     return outcome(error);
 }
 
-}  // namespace vendarilo::files
+}  // namespace vendarilo

@@ -10,7 +10,7 @@
 #include "base/scope_exit.hpp"
 #include "base/url.hpp"
 
-namespace vendarilo::http {
+namespace vendarilo {
 namespace {
 
 constexpr const char* user_agent = "Vendarilo desktop";
@@ -25,8 +25,8 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 /// One request on its way: what libcurl's callbacks share.
 struct Exchange {
     CURL* easy;
-    const Request& request;
-    const Sink& sink;
+    const HttpRequest& request;
+    const HttpSink& sink;
     std::uint64_t sent = 0;
     bool moved_bytes = false;
     bool final_head_arrived = false;
@@ -62,7 +62,7 @@ std::size_t on_body(const char* data, std::size_t /*one*/, std::size_t size, Exc
 }
 
 std::size_t on_upload(char* buffer, std::size_t /*one*/, std::size_t size, Exchange* exchange) {
-    const auto body = exchange->request.file_body.value_or(FileBody{});
+    const auto body = exchange->request.file_body.value_or(HttpFileBody{});
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, body.size - exchange->sent));
     if (wanted == 0) return 0;
     const auto count = retry_interrupted(
@@ -80,7 +80,7 @@ int on_rewind(Exchange* exchange, curl_off_t offset, int /*from_start*/) {
     return CURL_SEEKFUNC_OK;
 }
 
-Result<HeaderList> header_list(const Request& request) {
+Result<HeaderList> header_list(const HttpRequest& request) {
     // Waiting for "100 Continue" would cost a round trip for every upload.
     HeaderList list(curl_slist_append(nullptr, "Expect:"), &curl_slist_free_all);
     for (const auto& [name, value] : request.headers) {
@@ -130,7 +130,7 @@ void set_callbacks(CURL* easy, Exchange& exchange) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
 }
 
-CURLcode perform(CURLM* multi, Exchange& exchange, Clock& clock, const Limits& limits) {
+CURLcode perform(CURLM* multi, Exchange& exchange, Clock& clock, const HttpLimits& limits) {
     if (curl_multi_add_handle(multi, exchange.easy) != CURLM_OK) return CURLE_FAILED_INIT;
     const ScopeExit remove([&] { curl_multi_remove_handle(multi, exchange.easy); });
 
@@ -151,22 +151,22 @@ CURLcode perform(CURLM* multi, Exchange& exchange, Clock& clock, const Limits& l
 
 }  // namespace
 
-struct Client::Handles {
+struct HttpClient::Handles {
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), &curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), &curl_easy_cleanup};
 };
 
-Client::Client(Clock& clock, Limits limits) : clock_(&clock), limits_(limits) {
+HttpClient::HttpClient(Clock& clock, HttpLimits limits) : clock_(&clock), limits_(limits) {
     static const auto initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     handles_ = std::make_unique<Handles>();
     if (initialised != CURLE_OK || !handles_->multi || !handles_->easy) throw std::bad_alloc();
 }
 
-Client::Client(Client&&) noexcept = default;
-Client& Client::operator=(Client&&) noexcept = default;
-Client::~Client() = default;
+HttpClient::HttpClient(HttpClient&&) noexcept = default;
+HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
+HttpClient::~HttpClient() = default;
 
-Result<Response> Client::send(const Request& request) {
+Result<HttpResponse> HttpClient::send(const HttpRequest& request) {
     std::string body;
     auto response = TRY(stream(request, [&](int /*status*/, std::string_view bytes) {
         body += bytes;
@@ -176,7 +176,7 @@ Result<Response> Client::send(const Request& request) {
     return response;
 }
 
-Result<Response> Client::stream(const Request& request, const Sink& sink) {
+Result<HttpResponse> HttpClient::stream(const HttpRequest& request, const HttpSink& sink) {
     const auto url = Url::parse(request.url);
     if (!url) return fail("the address is not valid");
     const auto headers = TRY(header_list(request));
@@ -196,7 +196,7 @@ Result<Response> Client::stream(const Request& request, const Sink& sink) {
     const auto outcome = perform(handles_->multi.get(), exchange, *clock_, limits_);
     if (exchange.thrown) std::rethrow_exception(exchange.thrown);
     if (outcome != CURLE_OK && !exchange.final_head_arrived) return fail(curl_easy_strerror(outcome));
-    return Response{.status = exchange.status(), .complete = outcome == CURLE_OK};
+    return HttpResponse{.status = exchange.status(), .complete = outcome == CURLE_OK};
 }
 
-}  // namespace vendarilo::http
+}  // namespace vendarilo

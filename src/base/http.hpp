@@ -11,9 +11,9 @@
 #include "base/clock.hpp"
 #include "base/file.hpp"
 
-namespace vendarilo::http {
+namespace vendarilo {
 
-struct Limits {
+struct HttpLimits {
     Duration connect = 30s;
 
     /// The longest time without a byte going either way.
@@ -27,20 +27,20 @@ struct Limits {
 };
 
 /// A request body that is streamed from the start of an open file.
-struct FileBody {
+struct HttpFileBody {
     const File* file = nullptr;
     std::uint64_t size = 0;
 };
 
-struct Request {
+struct HttpRequest {
     std::string method = "GET";
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    std::optional<FileBody> file_body;
+    std::optional<HttpFileBody> file_body;
 };
 
-struct Response {
+struct HttpResponse {
     int status = 0;
     std::string body;
 
@@ -49,31 +49,31 @@ struct Response {
 };
 
 /// Takes the answer's status and the next piece of its body; false ends the request.
-using Sink = std::function<bool(int status, std::string_view bytes)>;
+using HttpSink = std::function<bool(int status, std::string_view bytes)>;
 
 /// Blocking requests for one thread at a time, over connections that it keeps open between them.
 ///
 /// It speaks http and https only, follows up to five redirects, and never takes the Authorization header to another
-/// origin. A request fails when no answer arrives; any answer, whatever its status, is a `Response`. The limits run
+/// origin. A request fails when no answer arrives; any answer, whatever its status, is a `HttpResponse`. The limits run
 /// on `clock`, and stopping that clock ends a request.
-class Client {
+class HttpClient {
 public:
-    Client(Clock& clock, Limits limits);
-    Client(Client&&) noexcept;
-    Client& operator=(Client&&) noexcept;
-    ~Client();
+    HttpClient(Clock& clock, HttpLimits limits);
+    HttpClient(HttpClient&&) noexcept;
+    HttpClient& operator=(HttpClient&&) noexcept;
+    ~HttpClient();
 
-    Result<Response> send(const Request& request);
+    Result<HttpResponse> send(const HttpRequest& request);
 
     /// As `send`, but the body goes to the sink as it arrives.
-    Result<Response> stream(const Request& request, const Sink& sink);
+    Result<HttpResponse> stream(const HttpRequest& request, const HttpSink& sink);
 
 private:
     struct Handles;
 
     Clock* clock_;
-    Limits limits_;
+    HttpLimits limits_;
     std::unique_ptr<Handles> handles_;
 };
 
-}  // namespace vendarilo::http
+}  // namespace vendarilo

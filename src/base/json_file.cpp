@@ -8,7 +8,7 @@ Result<std::string, ReadError> read_text(const Path& path) {
     const auto failure = [&](ReadError::Kind kind, const IoError& error) {
         return fail(ReadError{kind, could_not_read(path, error).error});
     };
-    auto bytes = files::read(path);
+    auto bytes = read_file(path);
     if (!bytes) {
         return failure(bytes.error().missing() ? ReadError::Kind::Missing : ReadError::Kind::Unreadable, bytes.error());
     }

@@ -25,7 +25,7 @@
 #include "base/files.hpp"
 #endif
 
-namespace vendarilo::posix {
+namespace vendarilo {
 namespace {
 
 WallTime wall_time(const timespec& time) {
@@ -96,7 +96,7 @@ IoResult<Path> executable_path() {
     return real_path(path.data());
 }
 
-char** environment() { return *_NSGetEnviron(); }
+char** raw_environment() { return *_NSGetEnviron(); }
 
 #else
 
@@ -127,9 +127,9 @@ bool has_output_in_flight(int socket) {
 std::vector<pid_t> child_processes() {
     const auto our_child = fmt::format("\nPPid:\t{}\n", ::getpid());
     std::vector<pid_t> children;
-    for (const auto& folder : files::list("/proc").value_or(std::vector<Path>())) {
+    for (const auto& folder : folder_items("/proc").value_or(std::vector<Path>())) {
         const auto pid = parse_integer<pid_t>(folder.filename().native());
-        if (pid && contains(files::read(folder / "status").value_or(""), our_child)) children.push_back(*pid);
+        if (pid && contains(read_file(folder / "status").value_or(""), our_child)) children.push_back(*pid);
     }
     return children;
 }
@@ -151,12 +151,12 @@ std::vector<LoadedImage> loaded_images() {
     return images;
 }
 
-std::string hardware_model() { return std::string(trim(files::read("/sys/class/dmi/id/product_name").value_or(""))); }
+std::string hardware_model() { return std::string(trim(read_file("/sys/class/dmi/id/product_name").value_or(""))); }
 
 IoResult<Path> executable_path() { return real_path("/proc/self/exe"); }
 
-char** environment() { return environ; }
+char** raw_environment() { return environ; }
 
 #endif
 
-}  // namespace vendarilo::posix
+}  // namespace vendarilo

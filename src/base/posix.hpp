@@ -11,7 +11,7 @@
 #include "base/time.hpp"
 
 // The few places where macOS and Linux differ. No other file of the core asks which system it is on.
-namespace vendarilo::posix {
+namespace vendarilo {
 
 /// The text as a system call wants it. One that holds a zero byte is refused: the call would act on its first half.
 IoResult<const char*> c_string(const std::string& text);
@@ -55,6 +55,6 @@ std::string hardware_model();
 IoResult<Path> executable_path();
 
 /// This process's variables as "NAME=value", ended by a null pointer.
-char** environment();
+char** raw_environment();
 
-}  // namespace vendarilo::posix
+}  // namespace vendarilo

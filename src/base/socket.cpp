@@ -61,9 +61,7 @@ IoResult<File> connect_to(int family, Address address) {
 
 }  // namespace
 
-namespace loopback {
-
-IoResult<File> listen(std::uint16_t port) {
+IoResult<File> listen_on_port(std::uint16_t port) {
     auto socket = TRY(adopt(::socket(AF_INET, SOCK_STREAM, 0)));
     switch_on(socket, SOL_SOCKET, SO_REUSEADDR);
     return listen_at(std::move(socket), address_of(port));
@@ -76,13 +74,13 @@ IoResult<std::uint16_t> port_of(const File& listener) {
     return ntohs(address.sin_port);
 }
 
-IoResult<std::uint16_t> free_port() { return port_of(TRY(listen(0))); }
+IoResult<std::uint16_t> free_port() { return port_of(TRY(listen_on_port(0))); }
 
-IoResult<File> accept(const File& listener) {
+IoResult<File> accept_connection(const File& listener) {
     return adopt(retry_interrupted([&] { return ::accept(listener.descriptor(), nullptr, nullptr); }));
 }
 
-IoResult<File> connect(std::uint16_t port) { return connect_to(AF_INET, address_of(port)); }
+IoResult<File> connect_to_port(std::uint16_t port) { return connect_to(AF_INET, address_of(port)); }
 
 bool has_local_peer(const File& connection) {
     sockaddr_in address{};
@@ -91,19 +89,14 @@ bool has_local_peer(const File& connection) {
     return ntohl(address.sin_addr.s_addr) >> IN_CLASSA_NSHIFT == IN_LOOPBACKNET;
 }
 
-void shut_down(const File& socket) { ::shutdown(socket.descriptor(), SHUT_RDWR); }
+void shut_down_socket(const File& socket) { ::shutdown(socket.descriptor(), SHUT_RDWR); }
 
-}  // namespace loopback
-
-namespace local_socket {
-
-IoResult<File> listen(const Path& path) {
-    if (const auto other = connect(path); !other && other.error().code == ECONNREFUSED) ::unlink(path.c_str());
+IoResult<File> listen_on_path(const Path& path) {
+    if (const auto other = connect_to_path(path); !other && other.error().code == ECONNREFUSED) ::unlink(path.c_str());
     auto socket = TRY(adopt(::socket(AF_UNIX, SOCK_STREAM, 0)));
     return listen_at(std::move(socket), TRY(address_of(path)));
 }
 
-IoResult<File> connect(const Path& path) { return connect_to(AF_UNIX, TRY(address_of(path))); }
+IoResult<File> connect_to_path(const Path& path) { return connect_to(AF_UNIX, TRY(address_of(path))); }
 
-}  // namespace local_socket
 }  // namespace vendarilo

@@ -12,7 +12,7 @@ namespace vendarilo::drive {
 namespace {
 
 void delete_if_safe(const Path& root, const Path& target) {
-    if (is_safe_to_delete(root, target)) std::ignore = files::remove_tree(target);
+    if (is_safe_to_delete(root, target)) std::ignore = remove_tree(target);
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ std::string account_dir_name(std::string_view account) { return hex(sha256(to_lo
 Path account_cache_dir(const Path& root, std::string_view account) { return root / account_dir_name(account); }
 
 bool is_safe_to_delete(const Path& root, const Path& target) {
-    const auto item = files::link_info(target);
-    if (!item || item->kind != files::Kind::Folder) return false;
+    const auto item = link_info(target);
+    if (!item || item->kind != FileKind::Folder) return false;
     const auto inside = path_within(root, target);
     return inside && !inside->empty();
 }
@@ -41,12 +41,12 @@ void remove_account_cache(Threads& threads, const Path& root, std::string_view a
     }
 
     const auto trash = root / fmt::format(".trash-{}-{}", account_dir_name(account), ::getpid());
-    const auto target = files::rename(folder, trash) ? trash : folder;
+    const auto target = rename_path(folder, trash) ? trash : folder;
     threads.spawn("deleting a drive cache", [root, target] { delete_if_safe(root, target); });
 }
 
 void purge_trash(const Path& root) {
-    for (const auto& entry : files::list(root).value_or(std::vector<Path>())) {
+    for (const auto& entry : folder_items(root).value_or(std::vector<Path>())) {
         if (entry.filename().native().starts_with(".trash-")) delete_if_safe(root, entry);
     }
 }

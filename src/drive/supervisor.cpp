@@ -74,7 +74,7 @@ private:
     Result<> prepare_location() {
         TRY(check_location());
         mac_prepare(manager_);
-        if (!files::create_folders(location_)) return fail("The folder {} could not be created.", location_);
+        if (!create_folders(location_)) return fail("The folder {} could not be created.", location_);
         return {};
     }
 

@@ -9,16 +9,16 @@
 namespace vendarilo::drive {
 namespace {
 
-bool is_a(const Path& item, files::Kind kind) {
-    const auto info = files::link_info(item);
+bool is_a(const Path& item, FileKind kind) {
+    const auto info = link_info(item);
     return info && info->kind == kind;
 }
 
 void for_each_file_below(const Path& folder, const std::function<void(const Path&)>& visit) {
-    for (const auto& item : files::list(folder).value_or(std::vector<Path>())) {
-        if (is_a(item, files::Kind::Folder)) {
+    for (const auto& item : folder_items(folder).value_or(std::vector<Path>())) {
+        if (is_a(item, FileKind::Folder)) {
             for_each_file_below(item, visit);
-        } else if (is_a(item, files::Kind::File)) {
+        } else if (is_a(item, FileKind::File)) {
             visit(item);
         }
     }
@@ -27,7 +27,7 @@ void for_each_file_below(const Path& folder, const std::function<void(const Path
 enum class Record { Sent, Unsent, Cut };
 
 Record read_record(const Path& record) {
-    const auto text = files::read(record);
+    const auto text = read_file(record);
     if (!text) return Record::Unsent;
     const auto json = parse_json(*text);
     if (!json || !json->is_object()) return Record::Cut;
@@ -58,8 +58,8 @@ std::set<Path> unsent_files(const Path& account_folder) {
 void mend_cut_records(const Path& account_folder) {
     for_each_record(account_folder, [](const Path& record, const Path& copy) {
         if (read_record(record) != Record::Cut) return;
-        const auto copied = files::link_info(copy);
-        if (!copied || copied->kind != files::Kind::File) return;
+        const auto copied = link_info(copy);
+        if (!copied || copied->kind != FileKind::File) return;
         const auto time = iso(copied->modified);
         const Json unsent = {{"ModTime", time}, {"ATime", time},     {"Size", copied->size},
                              {"Rs", nullptr},   {"Fingerprint", ""}, {"Dirty", true}};
@@ -68,14 +68,14 @@ void mend_cut_records(const Path& account_folder) {
 }
 
 void remove_all_but(const Path& folder, const std::set<Path>& kept) {
-    for (const auto& item : files::list(folder).value_or(std::vector<Path>())) {
+    for (const auto& item : folder_items(folder).value_or(std::vector<Path>())) {
         if (kept.contains(item)) continue;
-        if (!is_a(item, files::Kind::Folder)) {
-            std::ignore = files::remove(item);
+        if (!is_a(item, FileKind::Folder)) {
+            std::ignore = remove_item(item);
             continue;
         }
         remove_all_but(item, kept);
-        if (files::list(item).value_or(std::vector<Path>{item}).empty()) std::ignore = files::remove_tree(item);
+        if (folder_items(item).value_or(std::vector<Path>{item}).empty()) std::ignore = remove_tree(item);
     }
 }
 

@@ -77,11 +77,11 @@ private:
     }
 
     /// The status is 0 when no answer came.
-    http::Response ask_feed() {
+    HttpResponse ask_feed() {
         const auto& [email, token] = subject_.sign_in;
-        const http::Request request{.url = changes_url(app_.config.drive_origin, cursor_),
-                                    .headers = {{"Authorization", basic_auth(email, token)}}};
-        return client_.send(request).value_or(http::Response());
+        const HttpRequest request{.url = changes_url(app_.config.drive_origin, cursor_),
+                                  .headers = {{"Authorization", basic_auth(email, token)}}};
+        return client_.send(request).value_or(HttpResponse());
     }
 
     /// The cursor moves only once the program has forgotten, so that changes it missed come again. The first answer
@@ -94,7 +94,7 @@ private:
     MountManager& manager_;
     App& app_;
     Subject subject_;
-    http::Client client_{app_.network_clock, {.total = request_limit}};
+    HttpClient client_{app_.network_clock, {.total = request_limit}};
     std::string cursor_;
     Reachability reachability_;
 };

@@ -29,7 +29,7 @@ Path cache_dir(const App& app) { return library_folder(app, "Caches"); }
 Path chooser_start(const App& app) {
     const auto home = home_dir(app);
     if (!home) return temp_dir(app);
-    return files::is_folder(*home / "Music") ? *home / "Music" : *home;
+    return is_folder(*home / "Music") ? *home / "Music" : *home;
 }
 
 Path temp_dir(const App& app) { return folder_in_variable(app, "TMPDIR").value_or("/tmp"); }

@@ -7,7 +7,7 @@
 namespace vendarilo {
 
 Launch Launch::of_this_process(int argc, char** argv) {
-    return {posix::executable_path(), {argv + std::min(argc, 1), argv + argc}, process_environment()};
+    return {executable_path(), {argv + std::min(argc, 1), argv + argc}, process_environment()};
 }
 
 std::optional<std::string> Launch::variable(std::string_view name) const {

@@ -43,7 +43,7 @@ Result<> run_event_loop(Shell& shell) {
 /// The exit steps end the drive and the engine. Any other child is one that a thread still waits for, and that thread
 /// will never get to end it.
 void kill_remaining_children() {
-    for (const auto child : posix::child_processes()) {
+    for (const auto child : child_processes()) {
         const bool leads_group = ::getpgid(child) == child;
         ::kill(leads_group ? -child : child, SIGKILL);
     }

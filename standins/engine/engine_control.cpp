@@ -15,7 +15,7 @@ constexpr std::string_view calls_file = "engine.calls";
 constexpr std::string_view fault_file = "engine.fails";
 
 std::vector<std::string> lines_of(const Path& path) {
-    const auto text = files::read(path).value_or("");
+    const auto text = read_file(path).value_or("");
     std::vector<std::string> lines;
     for (const auto line : split(text, '\n')) {
         if (!line.empty()) lines.emplace_back(line);
@@ -53,7 +53,7 @@ Result<> EngineControl::admit(const std::string& command) const {
     if (!log) return {};
     TRY(log->write_all(command + '\n'));
 
-    const auto fault = files::read(folder_ / fault_file).value_or("");
+    const auto fault = read_file(folder_ / fault_file).value_or("");
     if (fault == command || fault == std::to_string(calls().size())) return fail("it was told to fail");
     return {};
 }

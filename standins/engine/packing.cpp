@@ -27,8 +27,8 @@ std::string place_in_project(const Path& sample, const Path& project_folder) {
 /// Null when the sample is nowhere to be found.
 Result<Json> collect(const Path& source, const Path& project_folder, const std::string& place) {
     const auto target = project_folder / place;
-    const auto present = files::read(target);
-    auto bytes = files::read(source);
+    const auto present = read_file(target);
+    auto bytes = read_file(source);
     if (bytes && (!present || *present != *bytes)) TRY(write_atomic(target, *bytes));
     if (!bytes) bytes = present;
     if (!bytes) return Json();

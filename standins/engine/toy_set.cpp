@@ -19,7 +19,7 @@ ToyTrack without_sample_folders(ToyTrack track) {
 }  // namespace
 
 Result<ToySet> ToySet::read(const Path& path) {
-    const auto bytes = files::read(path);
+    const auto bytes = read_file(path);
     if (!bytes) return could_not_read(path, bytes.error());
     if (bytes->starts_with(gzip_magic)) {
         return fail("{} is a real Live set, and this stand-in works only on toy sets.", path_text(path));

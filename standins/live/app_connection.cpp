@@ -19,7 +19,7 @@ AppConnection::AppConnection(std::uint16_t port, Handlers handlers) : port_(port
 void AppConnection::set_wanted(bool wanted) {
     line_.update([&](Line& line) {
         line.wanted = wanted;
-        if (!wanted && line.socket) loopback::shut_down(*line.socket);
+        if (!wanted && line.socket) shut_down_socket(*line.socket);
     });
 }
 
@@ -43,13 +43,13 @@ void AppConnection::stop() {
 
 void AppConnection::keep_connected() {
     while (line_.wait(clock_, [](const Line& line) { return line.wanted; })) {
-        if (const auto socket = loopback::connect(port_)) serve(*socket);
+        if (const auto socket = connect_to_port(port_)) serve(*socket);
         if (!clock_.sleep_for(retry_pause)) return;
     }
 }
 
 void AppConnection::serve(const File& socket) {
-    const StopHook hang_up(clock_, [&] { loopback::shut_down(socket); });
+    const StopHook hang_up(clock_, [&] { shut_down_socket(socket); });
     if (const auto line = line_.lock(); line->wanted) {
         line->socket = &socket;
     } else {

@@ -26,7 +26,7 @@ void ControlSocket::add(const std::string& usage, Handler handler) {
 Result<> ControlSocket::open(const Path& home) {
     const auto path = home / ".stand-ins" / "live.sock";
     TRY(ensure_folder(path.parent_path()));
-    auto listener = local_socket::listen(path);
+    auto listener = listen_on_path(path);
     if (!listener) return could_not_create(path, listener.error());
 
     path_ = path;
@@ -38,17 +38,17 @@ Result<> ControlSocket::open(const Path& home) {
 void ControlSocket::close() {
     if (!listener_.is_open()) return;
     clock_.stop();
-    std::ignore = local_socket::connect(path_);
-    loopback::shut_down(listener_);
+    std::ignore = connect_to_path(path_);
+    shut_down_socket(listener_);
     threads_.join_all();
-    std::ignore = files::remove(path_);
+    std::ignore = remove_item(path_);
     listener_ = File();
 }
 
 void ControlSocket::accept_clients() {
     const auto next_client = [this] {
         clock_.wait_for_input(listener_, "a client of the stand-in Live");
-        return loopback::accept(listener_);
+        return accept_connection(listener_);
     };
     for (auto client = next_client(); client && !clock_.stopped(); client = next_client()) {
         threads_.spawn("a client of the stand-in Live",
@@ -57,7 +57,7 @@ void ControlSocket::accept_clients() {
 }
 
 void ControlSocket::serve(const File& client) {
-    const StopHook hang_up(clock_, [&] { loopback::shut_down(client); });
+    const StopHook hang_up(clock_, [&] { shut_down_socket(client); });
     LineReader lines(client, longest_request, InputWait{clock_, "a request to the stand-in Live"});
     while (const auto line = lines.next().value_or(std::nullopt)) {
         const auto outcome = answer(*line);

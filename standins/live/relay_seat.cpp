@@ -30,7 +30,7 @@ Result<Json> RelaySeat::post(std::string_view action, const Json& body) {
     return request(*poster_.lock(), "POST", action, body);
 }
 
-Result<Json> RelaySeat::request(http::Client& client, const std::string& method, std::string_view rest,
+Result<Json> RelaySeat::request(HttpClient& client, const std::string& method, std::string_view rest,
                                 const Json& body) {
     const auto response = client.send({.method = method,
                                        .url = fmt::format("{}/{}", room_url_, rest),
@@ -44,7 +44,7 @@ Result<Json> RelaySeat::request(http::Client& client, const std::string& method,
 
 void RelaySeat::watch(Result<Json> room, const Watcher& watcher) {
     if (!room) return watcher(room);
-    http::Client client(watch_clock_, {});
+    HttpClient client(watch_clock_, {});
     while (!watch_clock_.stopped()) {
         watcher(room);
         if (!room && !watch_clock_.sleep_for(retry_pause)) return;

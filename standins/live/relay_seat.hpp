@@ -25,14 +25,14 @@ public:
     Result<Json> post(std::string_view action, const Json& body);
 
 private:
-    Result<Json> request(http::Client& client, const std::string& method, std::string_view rest, const Json& body);
+    Result<Json> request(HttpClient& client, const std::string& method, std::string_view rest, const Json& body);
     void watch(Result<Json> room, const Watcher& watcher);
 
     std::string room_url_;
     Guarded<std::string> pass_;
 
     Clock post_clock_;
-    Guarded<http::Client> poster_{http::Client(post_clock_, {})};
+    Guarded<HttpClient> poster_{HttpClient(post_clock_, {})};
 
     Clock watch_clock_;
     Threads threads_;

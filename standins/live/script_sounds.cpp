@@ -100,7 +100,7 @@ Result<Json> ScriptSession::start_sharing(const ToySet& set, const ToyTrack& tra
 }
 
 Result<> ScriptSession::place(const std::string& track, const Json& paths) {
-    const auto is_there = [](const Json& path) { return files::is_file(text_of(path).value_or("")); };
+    const auto is_there = [](const Json& path) { return is_file(text_of(path).value_or("")); };
     if (!std::all_of(paths.begin(), paths.end(), is_there)) return fail("no_file");
 
     const auto state = state_.lock();

@@ -93,7 +93,7 @@ struct Drive::Store {
         if (auto refused = refusal_of(request)) return *std::move(refused);
         // As a WebDAV server must. The program that serves the folder would make nothing, answer that it made it,
         // and the feed would name a change that never was.
-        if (request.method == "MKCOL" && files::exists(folder / request.placeholders.at("*"))) {
+        if (request.method == "MKCOL" && path_exists(folder / request.placeholders.at("*"))) {
             return {.status = 405};
         }
         auto response = webdav.forward(request);

@@ -66,7 +66,7 @@ Request for_the_log(Request& request) {
 }  // namespace
 
 HttpServer::HttpServer(std::uint16_t port)
-    : listener_(or_throw(loopback::listen(port))), port_(or_throw(loopback::port_of(listener_))) {
+    : listener_(or_throw(listen_on_port(port))), port_(or_throw(port_of(listener_))) {
     threads_.spawn("a stand-in's listener", [this] { accept_connections(); });
 }
 
@@ -81,7 +81,7 @@ void HttpServer::route(std::string method, std::string path, Handler handler) {
 void HttpServer::stop() {
     const auto state = state_.lock();
     state->serving = false;
-    for (const auto* const socket : state->open_sockets) loopback::shut_down(*socket);
+    for (const auto* const socket : state->open_sockets) shut_down_socket(*socket);
 }
 
 void HttpServer::start() { state_.lock()->serving = true; }
@@ -111,13 +111,13 @@ void HttpServer::shut_down() {
     stop();
     clock_.stop();
     // A last connection wakes the listener, which shutting its socket down would not do on every system.
-    std::ignore = loopback::connect(port_);
+    std::ignore = connect_to_port(port_);
     threads_.join_all();
 }
 
 void HttpServer::accept_connections() {
     while (!clock_.stopped()) {
-        auto accepted = loopback::accept(listener_);
+        auto accepted = accept_connection(listener_);
         if (!accepted) continue;
         const auto socket = std::make_shared<File>(std::move(*accepted));
         const auto state = state_.lock();

@@ -13,7 +13,7 @@ std::string media_type(std::string_view name) {
 
 /// Read for each request, so that a page can be edited while the application runs.
 Response page_file(const std::string& name) {
-    auto content = files::read(Path(PAGES_FOLDER) / Path(name).filename());
+    auto content = read_file(Path(PAGES_FOLDER) / Path(name).filename());
     if (!content) return {.status = 404};
     return content_response(media_type(name), std::move(*content));
 }

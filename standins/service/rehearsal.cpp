@@ -22,7 +22,7 @@ Result<ToyTrack> edit_in(const Request& request) {
 }
 
 Result<> tell_live(const Path& home, const std::string& request) {
-    const auto live = local_socket::connect(home / ".stand-ins/live.sock");
+    const auto live = connect_to_path(home / ".stand-ins/live.sock");
     if (!live) return fail("The stand-in Live is not running.");
     TRY(live->write_all(request + "\n"));
     const auto answer = TRY(parse_json(TRY(LineReader(*live, longest_answer).next()).value_or("")));

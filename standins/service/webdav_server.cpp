@@ -91,7 +91,7 @@ Response parse_answer(std::string_view answer) {
 }
 
 Response exchange(std::uint16_t port, const Request& request) {
-    const auto socket = loopback::connect(port);
+    const auto socket = connect_to_port(port);
     if (!socket || !socket->write_all(request_head(request) + request.body)) return {.status = 502};
     return parse_answer(read_to_end(*socket));
 }

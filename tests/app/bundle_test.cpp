@@ -38,12 +38,12 @@ TEST_F(Bundle, HoldsWhatTheSystemAndTheApplicationLookFor) {
     EXPECT_THAT(info, HasSubstr(fmt::format("<key>CFBundleIdentifier</key><string>{}</string>", bundle_identifier)));
     EXPECT_THAT(info, HasSubstr("<key>CFBundleURLSchemes</key><array><string>vendarilo</string></array>"));
     EXPECT_THAT(info, HasSubstr("<key>LSMinimumSystemVersion</key><string>13.0</string>"));
-    EXPECT_TRUE(files::is_file(contents / "Resources/icon.icns"));
+    EXPECT_TRUE(is_file(contents / "Resources/icon.icns"));
 
     ann.start();
     ann.page.await_path("/app");
 
-    must(files::create_folders(ann.home() / "Music/Ableton/User Library"));
+    must(create_folders(ann.home() / "Music/Ableton/User Library"));
     EXPECT_EQ(must(ann.page.invoke("install_live_script")), json(R"({"installed": true})"));
     EXPECT_EQ(must(ann.page.invoke("live_script_status"))["installedVersion"], "0.5.1");
 
@@ -91,7 +91,7 @@ TEST_F(Bundle, IsReplacedByASignedUpdateWhichThenStarts) {
     EXPECT_EQ(ann.await_exit().code, 0);
     EXPECT_TRUE(
         eventually([&] { return content_of(ann.home() / "new-version-ran") == ann.executable.native() + "\n"; }));
-    EXPECT_THAT(must(files::list(applications)), testing::ElementsAre(applications / "Vendarilo.app"));
+    EXPECT_THAT(must(folder_items(applications)), testing::ElementsAre(applications / "Vendarilo.app"));
 }
 
 }  // namespace

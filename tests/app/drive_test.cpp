@@ -59,7 +59,7 @@ protected:
     void expect_nothing_left() {
         EXPECT_THAT(programs_mounting(location), IsEmpty());
         EXPECT_FALSE(is_mounted(location));
-        EXPECT_FALSE(files::exists(pid_file));
+        EXPECT_FALSE(path_exists(pid_file));
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(DriveAndTray, EachItemOfTheMenuDoesItsWork) {
     await_drive("unmounted");
     EXPECT_TRUE(must(read_json<Settings>(ann.settings_file())).dismounted);
     // The program takes its time to quit, while the menu already offers to mount again.
-    EXPECT_TRUE(eventually([&] { return !files::exists(pid_file); }));
+    EXPECT_TRUE(eventually([&] { return !path_exists(pid_file); }));
     expect_nothing_left();
     tray.choose(mount_while_dismounted);
     await_drive("mounted");
@@ -117,7 +117,7 @@ TEST_F(DriveAndTray, TheMenuShowsEachStateUpToTheRejectionOfTheToken) {
     must(ann.page.invoke("dismount"));
     expect_a_new_menu("not-mounted");
 
-    must(files::remove(location / "In the way.als"));
+    must(remove_item(location / "In the way.als"));
     service.inject(standin::Fault::silence(), {"PROPFIND *"});
     tray.choose(2);
     await_drive("mounting");
@@ -130,7 +130,7 @@ TEST_F(DriveAndTray, TheMenuShowsEachStateUpToTheRejectionOfTheToken) {
 
     hide_window();
     server.set_storage_full(true);
-    must(files::write(location / "Drum & Bass.als", "song"));
+    must(overwrite_file(location / "Drum & Bass.als", "song"));
     ann.display.focus(main_window);
     ann.display.screenshot("storage-full-dialog");
     ann.display.answer_dialog(main_window, "Escape");
@@ -138,7 +138,7 @@ TEST_F(DriveAndTray, TheMenuShowsEachStateUpToTheRejectionOfTheToken) {
 
     const auto cached =
         drive::account_cache_dir(ann.home() / "Library/Caches" / bundle_identifier / "vfs", "ann@example.com");
-    EXPECT_TRUE(files::exists(cached));
+    EXPECT_TRUE(path_exists(cached));
     service.revoke_token("ann@example.com");
     ann.page.await_path("/desktop/setup");
     expect_a_new_menu("signed-out");

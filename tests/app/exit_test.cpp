@@ -14,7 +14,7 @@ const std::string hang = R"(exec bash -c 'exec -a "$0" sleep 600' "$0")";
 class Exit : public testing::Test {
 protected:
     Exit() {
-        must(files::copy(ann.executable, programs / "vendarilo"));
+        must(copy_regular_file(ann.executable, programs / "vendarilo"));
         ann.executable = programs / "vendarilo";
         put_script(programs / "rclone", R"([ "$1" != obscure ] || exec base64; )" + hang);
         put_script(programs / "vendarilo-engine", hang);
@@ -29,7 +29,7 @@ protected:
         must(ann.page.evaluate(fmt::format(
             R"(void __VENDARILO__.invoke("collab_create", {{ setPath: {}, name: "Song" }}))", json_text(set))));
         const auto both_run = [&] {
-            return files::exists(data_folder / "rclone.pid") && runs("rclone") && runs("vendarilo-engine");
+            return path_exists(data_folder / "rclone.pid") && runs("rclone") && runs("vendarilo-engine");
         };
         if (!eventually(both_run)) abandon("they did not start");
     }
@@ -59,7 +59,7 @@ TEST_F(Exit, StopsTheDriveAndThenTheEngineAndThenItself) {
 TEST_F(Exit, LetsAStartThatComesMeanwhileTakeOver) {
     const Path socket = content_of(data_folder / "instance.lock");
     ann.ask_to_quit();
-    ASSERT_TRUE(eventually([&] { return !files::exists(socket); }));
+    ASSERT_TRUE(eventually([&] { return !path_exists(socket); }));
 
     service.clear_requests();
     ann.start();
@@ -74,7 +74,7 @@ TEST(ExitAmidWork, LeavesNoChildBehindThatAThreadStillWaitsFor) {
     standin::Service service;
     RealComputer ann(service);
     const auto runs = [&](const std::string& program) { return !ann.session.processes_of(program).empty(); };
-    must(files::copy(ann.executable, programs / "vendarilo"));
+    must(copy_regular_file(ann.executable, programs / "vendarilo"));
     ann.executable = programs / "vendarilo";
     ann.config["tools_folder"] = programs.path().string();
     put_script(programs / "rclone", hang);

@@ -104,7 +104,7 @@ TEST_F(Projects, ThePageFollowsWhatSavesBringAndNamesTheProjectOfAnError) {
     ann.page.press_for("Save this in Live", "Live has saved the set.");
     ann.page.await(R"(problem.textContent.startsWith("Night Drive: Could not keep this save as a draft."))");
 
-    must(files::remove(drafts));
+    must(remove_item(drafts));
     edit("Keys", "Em");
     ann.page.press_for("Save this in Live", "Live has saved the set.");
     ann.page.await(R"(problem.textContent === "")");

@@ -30,7 +30,7 @@ TEST_F(Start, SignsInOnceAndKeepsTheTokenInTheKeychainAlone) {
     EXPECT_THAT(content_of(ann.settings_file()), HasSubstr("ann@example.com"));
     for (const auto& folder : {ann.home(), ann.session.scratch.path()}) {
         for (const auto& name : files_below(folder)) {
-            EXPECT_FALSE(files::is_file(folder / name) && contains(content_of(folder / name), "dev_ann")) << name;
+            EXPECT_FALSE(is_file(folder / name) && contains(content_of(folder / name), "dev_ann")) << name;
         }
     }
 

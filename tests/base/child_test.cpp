@@ -35,7 +35,7 @@ TEST(Child, ReadsAFileThatHasNoNameAsItsInput) {
     auto command = script("cat /dev/stdin");
     command.input_file = std::make_shared<const File>(must(File::unnamed(folder.path(), "secret\n")));
 
-    EXPECT_THAT(must(files::list(folder.path())), testing::IsEmpty());
+    EXPECT_THAT(must(folder_items(folder.path())), testing::IsEmpty());
     EXPECT_EQ(must(run_program(command)).output, "secret\n");
 }
 

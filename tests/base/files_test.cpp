@@ -69,9 +69,9 @@ TEST(Files, APathWithAZeroByteNeverReachesItsFirstHalf) {
     put_file(folder / "set.als", "work");
     const auto hostile = folder / std::string("set.als\0.wav", 12);
 
-    EXPECT_FALSE(files::write(hostile, ""));
-    EXPECT_FALSE(files::remove(hostile));
-    EXPECT_FALSE(files::remove_tree(hostile));
+    EXPECT_FALSE(overwrite_file(hostile, ""));
+    EXPECT_FALSE(remove_item(hostile));
+    EXPECT_FALSE(remove_tree(hostile));
     EXPECT_EQ(content_of(folder / "set.als"), "work");
 }
 

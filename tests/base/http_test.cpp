@@ -13,7 +13,7 @@ protected:
     standin::HttpServer server;
     Computer computer;
     ManualClock& clock = computer.network_clock;
-    http::Client client{clock, {.silence = 120s, .body_size = 100}};
+    HttpClient client{clock, {.silence = 120s, .body_size = 100}};
     std::atomic<std::size_t> received = 0;
     std::string url = server.origin() + "/digits";
 
@@ -29,7 +29,7 @@ protected:
     }
 
     /// Starts a request and returns once the fault holds it.
-    std::future<Result<http::Response>> held_by(const Fault& fault) {
+    std::future<Result<HttpResponse>> held_by(const Fault& fault) {
         const auto struck = server.faults_struck();
         server.inject(fault);
         auto outcome = computer.in_background([&] {
@@ -40,7 +40,7 @@ protected:
         return outcome;
     }
 
-    Result<http::Response> after_silences(std::future<Result<http::Response>> outcome) {
+    Result<HttpResponse> after_silences(std::future<Result<HttpResponse>> outcome) {
         const auto ended = [&] {
             clock.advance(120s);
             return outcome.wait_for(0s) == std::future_status::ready;
@@ -53,7 +53,7 @@ protected:
 TEST_F(Http, TheSignInFollowsARedirectOnlyWithinItsOrigin) {
     standin::HttpServer other;
     serve_digits(other);
-    const http::Request request{.url = url, .headers = {{"Authorization", "secret"}}};
+    const HttpRequest request{.url = url, .headers = {{"Authorization", "secret"}}};
 
     redirect_to("/digits");
     EXPECT_EQ(must(client.send(request)).body, "0123456789");
@@ -70,7 +70,7 @@ TEST_F(Http, ARedirectedUploadSendsTheWholeFileAgain) {
     server.route("PUT", "/echo", [](auto& request) { return standin::Response{.body = request.body}; });
 
     redirect_to("/echo");
-    EXPECT_EQ(must(client.send({.method = "PUT", .url = url, .file_body = http::FileBody{&file, 7}})).body, "content");
+    EXPECT_EQ(must(client.send({.method = "PUT", .url = url, .file_body = HttpFileBody{&file, 7}})).body, "content");
 }
 
 TEST_F(Http, RefusesOtherSchemesEndlessRedirectsAndSmuggledHeaders) {
@@ -119,7 +119,7 @@ TEST_F(Http, ALongerSilenceFailsBeforeTheAnswerAndCutsItAfterwards) {
 }
 
 TEST_F(Http, TheTotalLimitOrAStoppedClockEndsARequest) {
-    client = http::Client(clock, {.silence = 1h, .total = 5s});
+    client = HttpClient(clock, {.silence = 1h, .total = 5s});
     auto limited = held_by(Fault::silence());
     clock.advance(5s);
     EXPECT_FALSE(limited.get());

@@ -116,12 +116,12 @@ TEST(Standstill, AThreadThatWaitsForInputIsAsleepUntilAWatchedThreadSendsIt) {
     Threads peer_threads;
     waits.standstill.watch({&peer_threads, {{"peer's clock", &peer_clock, false}}});
 
-    const auto listener = must(loopback::listen(0));
-    const auto near = must(loopback::connect(must(loopback::port_of(listener))));
-    const auto far = must(loopback::accept(listener));
+    const auto listener = must(listen_on_port(0));
+    const auto near = must(connect_to_port(must(port_of(listener))));
+    const auto far = must(accept_connection(listener));
     const ScopeExit hang_up([&] {
-        loopback::shut_down(near);
-        loopback::shut_down(far);
+        shut_down_socket(near);
+        shut_down_socket(far);
         peer_threads.join_all();
         waits.threads.join_all();
     });

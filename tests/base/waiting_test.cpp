@@ -43,13 +43,13 @@ TEST(Monitor, GivesUpAtItsDeadlineAndNoEarlier) {
 TEST(Clock, StoppingFreesSleepersWaitersAndBlockedSockets) {
     ManualClock clock;
     Monitor<bool> never;
-    const auto listener = must(loopback::listen(0));
+    const auto listener = must(listen_on_port(0));
     Threads threads;
     threads.spawn("sleeping", [&] { EXPECT_FALSE(clock.sleep_for(1h)); });
     threads.spawn("waiting", [&] { EXPECT_FALSE(never.wait(clock, std::identity{})); });
     threads.spawn("accepting", [&] {
-        const StopHook hook(clock, [&] { loopback::shut_down(listener); });
-        EXPECT_FALSE(loopback::accept(listener));
+        const StopHook hook(clock, [&] { shut_down_socket(listener); });
+        EXPECT_FALSE(accept_connection(listener));
     });
 
     clock.await_sleeper(1h);

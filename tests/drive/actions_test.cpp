@@ -64,12 +64,12 @@ TEST_F(ADismount, IsShownAndSavedAtOnceAndASecondClickMeanwhileDoesNothing) {
 
 TEST_F(DriveActions, TheToggleStartsNothingWithoutASignInOrWhenItCannotSave) {
     const auto in_the_way = config_dir(app) / "settings.json.tmp";
-    must(files::create_folder(in_the_way));
+    must(create_folder(in_the_way));
     toggle_mount(drive);
     EXPECT_EQ(shell.setup_openings, 0);
     EXPECT_EQ(failure_of(dismount(drive)), "Could not save the settings on this computer.");
 
-    must(files::remove_tree(in_the_way));
+    must(remove_tree(in_the_way));
     must(forget_sign_in(app));
     toggle_mount(drive);
     EXPECT_EQ(shell.setup_openings, 1);
@@ -96,7 +96,7 @@ TEST_F(DriveActions, TheStartCleansUpButDoesNotMountWhenDismountedOrSignedOut) {
     put_file(trash / "file", "");
     must(dismount(drive));
     start_and_finish(true);
-    EXPECT_FALSE(files::exists(trash));
+    EXPECT_FALSE(path_exists(trash));
 
     must(update_settings(app, [](Settings& settings) { settings = {}; }));
     start_and_finish(false);
@@ -116,7 +116,7 @@ TEST_F(DriveActions, TheStartKillsNoStrangerThatThePidFileNames) {
 
     put_file(pid_file, fmt::format(" +{}\n", ::getpid()));
     start_and_finish(true);
-    EXPECT_FALSE(files::exists(pid_file));
+    EXPECT_FALSE(path_exists(pid_file));
 
     put_file(pid_file, "-1");
     start_and_finish(true);
@@ -133,12 +133,12 @@ TEST_F(DriveActions, TheStartMountsOnlyOnceALeftoverProgramHasEnded) {
                                     asked.native(), ready.native(), may_end.native());
     const auto leftover = must(Child::spawn(
         {.program = "/bin/bash", .arguments = {"-c", R"(exec -a "$0" /bin/sh -c "$1")", program.path(), script}}));
-    ASSERT_TRUE(eventually([&] { return files::exists(ready); }));
+    ASSERT_TRUE(eventually([&] { return path_exists(ready); }));
     put_file(pid_file, std::to_string(leftover->pid()));
 
     start_drive(drive, true);
     auto& clock = computer.clock;
-    ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return files::exists(asked); }));
+    ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return path_exists(asked); }));
     const auto later = clock.now() + 20s;
     ASSERT_TRUE(clock.skip_waits_until(5s, [&] { return clock.now() >= later || !program.processes().empty(); }));
     EXPECT_THAT(program.processes(), IsEmpty());

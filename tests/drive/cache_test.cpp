@@ -37,13 +37,13 @@ TEST_F(DriveCache, AFolderIsNamedAfterTheAccountHoweverItIsSpelled) {
 TEST_F(DriveCache, OnlyThatAccountsFolderGoesEvenWhenItCannotBeMovedAside) {
     put_file(anns / "deep/file", "");
     remove_anns();
-    EXPECT_THAT(must(files::list(root)), ElementsAre(bobs));
+    EXPECT_THAT(must(folder_items(root)), ElementsAre(bobs));
 
     const auto in_the_way = root / fmt::format(".trash-{}-{}", anns.filename().native(), ::getpid());
     put_file(in_the_way, "");
     put_file(anns / "file", "");
     remove_anns();
-    EXPECT_THAT(must(files::list(root)), ElementsAre(in_the_way, bobs));
+    EXPECT_THAT(must(folder_items(root)), ElementsAre(in_the_way, bobs));
 }
 
 TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
@@ -64,7 +64,7 @@ TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
                 ElementsAre("vfs/vendarilo{x}/Damaged.als", "vfs/vendarilo{x}/Songs/Take.als",
                             "vfsMeta/vendarilo{x}/Damaged.als", "vfsMeta/vendarilo{x}/Songs/Take.als"));
     EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
-    EXPECT_TRUE(files::exists(bobs / "file"));
+    EXPECT_TRUE(path_exists(bobs / "file"));
 }
 
 TEST_F(DriveCache, ARecordCutShortBesideACopyIsWrittenAnewAsUnsent) {
@@ -83,7 +83,7 @@ TEST_F(DriveCache, ARecordCutShortBesideACopyIsWrittenAnewAsUnsent) {
     const auto mended = must(parse_json(content_of(records / "Songs/Cut.als")));
     EXPECT_EQ(mended.at("Size"), 4);
     EXPECT_EQ(mended.at("Dirty"), true);
-    EXPECT_EQ(must(text_of(mended.at("ModTime"))), iso(must(files::info(copies / "Songs/Cut.als")).modified));
+    EXPECT_EQ(must(text_of(mended.at("ModTime"))), iso(must(file_info(copies / "Songs/Cut.als")).modified));
     EXPECT_EQ(must(parse_json(content_of(records / "Empty.als"))).at("Size"), 0);
     EXPECT_EQ(content_of(records / "Sent.als"), sent);
     EXPECT_EQ(content_of(records / "WithoutCopy.als"), "");
@@ -101,14 +101,14 @@ TEST_F(DriveCache, ALinkIsNeverFollowed) {
     drive::purge_trash(root);
 
     EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
-    EXPECT_TRUE(files::exists(bobs / "file"));
-    EXPECT_THAT(must(files::list(root)),
+    EXPECT_TRUE(path_exists(bobs / "file"));
+    EXPECT_THAT(must(folder_items(root)),
                 testing::UnorderedElementsAre(anns, bobs, root / ".trash-link", root / ".trash-"));
 }
 
 TEST_F(DriveCache, NothingOutsideTheRootIsSafeToDelete) {
     std::filesystem::create_symlink(root, home / "linked");
-    must(files::create_folder(home / "vfs2"));
+    must(create_folder(home / "vfs2"));
 
     EXPECT_TRUE(drive::is_safe_to_delete(home / "linked", bobs));
     for (const auto& target : {root, bobs / "..", root / "../music", home / "vfs2", home.path()}) {

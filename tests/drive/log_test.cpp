@@ -62,7 +62,7 @@ TEST(DriveLog, ReadsEachRefusalByItsStatusAndTakesTheServersSentenceAlone) {
 
 TEST(DriveLog, ACharacterThatIsSplitBetweenTwoReadsStaysWhole) {
     const auto line = std::string(4095, 'x') + "ö";
-    auto pipe = must(posix::make_pipe());
+    auto pipe = must(make_pipe());
     must(pipe.write_end.write_all(line + "\r\n\nunfinished"));
     pipe.write_end = File();
 

@@ -35,7 +35,7 @@ protected:
 
     drive::rclone::Rc mount() {
         const auto program = must(drive::rclone::rclone_path(app));
-        must(files::create_folders(location));
+        must(create_folders(location));
         auto rc = must(drive::rclone::Rc::make());
         const auto plan = drive::rclone::mount_plan(
             {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
@@ -76,7 +76,7 @@ TEST_P(LoggedRefusals, AreTheLinesThatTheProgramPrints) {
     const auto rc = mount();
     for (const auto status : logged_statuses) {
         refuse(Listing, status);
-        EXPECT_FALSE(files::list(location / fmt::format("Folder-{}", status)));
+        EXPECT_FALSE(folder_items(location / fmt::format("Folder-{}", status)));
         ASSERT_TRUE(has_logged("couldn't list files"));
     }
 
@@ -84,10 +84,10 @@ TEST_P(LoggedRefusals, AreTheLinesThatTheProgramPrints) {
     for (const auto status : logged_statuses) {
         const auto name = fmt::format("Up-{}.als", status);
         refuse(Upload, status, "PUT");
-        must(files::write(location / name, "more than ten bytes"));
+        must(overwrite_file(location / name, "more than ten bytes"));
         ASSERT_TRUE(has_logged(name + ": vfs cache: failed to upload"));
         server.set_refusing(std::nullopt);
-        ASSERT_TRUE(eventually([&] { return files::exists(on_server / name); }));
+        ASSERT_TRUE(eventually([&] { return path_exists(on_server / name); }));
     }
 
     refuse(Quit, 0);

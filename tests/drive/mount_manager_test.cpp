@@ -30,7 +30,7 @@ TEST_F(Manager, AStopAsksTheProgramToQuitAndReturnsOnceItHas) {
     run.process.child->wait();
     clock.advance(250ms);
     stopped.get();
-    EXPECT_FALSE(files::exists(pid_file));
+    EXPECT_FALSE(path_exists(pid_file));
 }
 
 TEST_F(Manager, EveryStopClearsTheStorageLimitNotice) {

@@ -45,7 +45,7 @@ protected:
     /// As an application that crashed leaves it: a mounted drive that no manager knows, and its pid file.
     drive::rclone::MountChild leftover_program() {
         const auto program = must(drive::rclone::rclone_path(app));
-        must(files::create_folders(location));
+        must(create_folders(location));
         const auto plan = drive::rclone::mount_plan(
             {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
              drive::account_cache_dir(drive::vfs_root(app), "ann@example.com"), must(drive::rclone::Rc::make())});
@@ -60,7 +60,7 @@ protected:
     std::string save_and_kill(pid_t program, const std::string& name) {
         std::string take(1 << 20, '\0');
         for (std::size_t at = 0; at < take.size(); ++at) take[at] = static_cast<char>(at * 7 % 251);
-        must(files::write(location / name, take));
+        must(overwrite_file(location / name, take));
         const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
         EXPECT_TRUE(eventually([&] {
             return std::ranges::any_of(files_below(account_folder), [&](const std::string& item) {
@@ -69,18 +69,18 @@ protected:
             });
         }));
         ::kill(program, SIGKILL);
-        EXPECT_FALSE(files::exists(on_server / name)) << "the program uploaded the file before it died";
+        EXPECT_FALSE(path_exists(on_server / name)) << "the program uploaded the file before it died";
         return take;
     }
 
     bool reaches_the_server(const std::string& name, const std::string& bytes) {
-        return eventually([&] { return files::read(on_server / name).value_or("") == bytes; });
+        return eventually([&] { return read_file(on_server / name).value_or("") == bytes; });
     }
 
     void expect_nothing_left() {
         EXPECT_THAT(programs_mounting(location), IsEmpty());
         EXPECT_FALSE(is_mounted(location));
-        EXPECT_FALSE(files::exists(pid_file));
+        EXPECT_FALSE(path_exists(pid_file));
     }
 };
 
@@ -95,9 +95,9 @@ TEST_F(RealMount, FilesTravelBothWaysAndTheFeedBeatsTheDirectoryCache) {
     EXPECT_TRUE(eventually([&] { return content_of(location / "Inbox/Neu=Lied ä.als") == "theirs"; }));
     EXPECT_LT(std::chrono::steady_clock::now() - cached_at, 40s);
 
-    must(files::write(location / "Song.als", "mine"));
+    must(overwrite_file(location / "Song.als", "mine"));
     EXPECT_TRUE(eventually([&] { return content_of(on_server / "Song.als") == "mine"; }));
-    EXPECT_TRUE(files::is_folder(drive::account_cache_dir(drive::vfs_root(app), "ann@example.com")));
+    EXPECT_TRUE(is_folder(drive::account_cache_dir(drive::vfs_root(app), "ann@example.com")));
 }
 
 TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
@@ -123,7 +123,7 @@ TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedEvenWhenItDiedWritin
     // The program writes the record in place: a death in the middle of that leaves it cut short.
     const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
     for (const auto& item : files_below(account_folder)) {
-        if (item.starts_with("vfsMeta/")) must(files::write(account_folder / item, R"({"ModTime": ")"));
+        if (item.starts_with("vfsMeta/")) must(overwrite_file(account_folder / item, R"({"ModTime": ")"));
     }
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
@@ -141,7 +141,7 @@ TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndFor
     mount_drive();
     EXPECT_EQ(content_of(location / "Old.als"), "old");
     server.set_storage_full(true);
-    must(files::write(location / "Take.als", "take"));
+    must(overwrite_file(location / "Take.als", "take"));
     ASSERT_TRUE(eventually([&] { return shell.limit_notice.copy().has_value(); }));
 
     drive.stop({drive::MountState::Unmounted});
@@ -155,7 +155,7 @@ TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndFor
     service.add_account("bob@example.com", "dev_bob");
     computer.sign_in("bob@example.com", "dev_bob");
     mount_drive();
-    EXPECT_FALSE(files::exists(location / "Take.als"));
+    EXPECT_FALSE(path_exists(location / "Take.als"));
     drive.stop({drive::MountState::Unmounted});
 
     computer.sign_in("ann@example.com", "dev_ann");
@@ -226,14 +226,14 @@ TEST_F(RealMount, RefusedUploadsGiveTheNoticeAndOneDialogOfEachKind) {
     server.put("Songs/Other.als", "");
     mount_drive();
     const auto refused_with = [&](const std::string& name, const std::string& notice) {
-        must(files::write(location / "Songs" / name, "more than ten bytes"));
+        must(overwrite_file(location / "Songs" / name, "more than ten bytes"));
         return eventually([&] { return shell.limit_notice.copy() == notice; });
     };
 
     server.set_storage_full(true);
     ASSERT_TRUE(refused_with("Größe.als", "Storage full: Größe.als was not uploaded"));
     ASSERT_TRUE(refused_with("Second.als", "Storage full: Second.als was not uploaded"));
-    for (const auto* const name : {"Größe.als", "Second.als"}) must(files::remove(location / "Songs" / name));
+    for (const auto* const name : {"Größe.als", "Second.als"}) must(remove_item(location / "Songs" / name));
     server.set_largest_file(10);
     server.set_storage_full(false);
     ASSERT_TRUE(refused_with("Take.wav", "Too large to upload: Take.wav"));

@@ -53,7 +53,7 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
                                "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_RC_USER=vendarilo",
                                MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
     EXPECT_EQ(content_of(pid_file), std::to_string(program.processes().back()));
-    EXPECT_THAT(must(files::list(location.parent_path())), ElementsAre(location));
+    EXPECT_THAT(must(folder_items(location.parent_path())), ElementsAre(location));
 }
 
 TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
@@ -65,7 +65,7 @@ TEST_F(Supervision, RestartsAfterGrowingPausesThatASteadyMountResets) {
         clock.elapse(tick);
         clock.await_sleeper(pause);
         EXPECT_EQ(drive.state(), unreachable);
-        EXPECT_FALSE(files::exists(pid_file));
+        EXPECT_FALSE(path_exists(pid_file));
         if (runs == 7) program.will(std::string(program.mount) + program.stay);
         clock.advance(pause);
     }
@@ -106,7 +106,7 @@ TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
     // The look of the next tick gives the start up.
     ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state().kind == drive::MountState::Failed; }));
     EXPECT_EQ(clock.now() - started, 30s + tick);
-    ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return !files::exists(pid_file); }));
+    ASSERT_TRUE(clock.skip_waits_until(tick, [&] { return !path_exists(pid_file); }));
     EXPECT_EQ(drive.state(), (drive::MountState{drive::MountState::Failed,
                                                 "The drive did not start. Try again, or restart Vendarilo."}));
     EXPECT_TRUE(has_exited(pid));
@@ -123,7 +123,7 @@ TEST_F(Supervision, AMountThatCannotBeListedIsKeptAndAskedLessAndLessOften) {
     EXPECT_LE(shell.state_changes, 1 + 6);
     EXPECT_EQ(drive.state(), unreachable);
 
-    must(files::remove(location));
+    must(remove_item(location));
     std::filesystem::create_symlink("/dev", location);
     EXPECT_TRUE(clock.skip_waits_until(tick, [&] { return drive.state() == mounted; }));
     EXPECT_THAT(program.processes(), SizeIs(1));
@@ -175,10 +175,10 @@ TEST_F(Supervision, WhatKeepsTheProgramFromStartingIsSaid) {
         put_script(program.path(), obscuring);
         EXPECT_EQ(failure_at(location), "The drive program did not accept the sign-in.");
     }
-    must(files::remove(program.path()));
+    must(remove_item(program.path()));
     EXPECT_EQ(failure_at(location), "The drive program could not start (No such file or directory).");
 
-    EXPECT_FALSE(files::exists(pid_file));
+    EXPECT_FALSE(path_exists(pid_file));
     EXPECT_FALSE(drive.restart_active());
 }
 

@@ -110,7 +110,7 @@ TEST_F(ShellCommands, AnswerTheChosenFolderOrNone) {
     EXPECT_EQ(must(invoke("choose_location")), json(R"({"kind": "folder", "path": null})"));
 
     dialogs.choice.exchange("/Volumes/a\xff");
-    must(files::create_folders(home / "Music"));
+    must(create_folders(home / "Music"));
     EXPECT_EQ(must(invoke("choose_location")), json(R"({"kind": "folder", "path": "/Volumes/a\ufffd"})"));
     EXPECT_THAT(dialogs.chooser_starts.copy(), testing::ElementsAre(home.path(), home / "Music"))
         << "a chooser opens where the person keeps music, not in the working folder";

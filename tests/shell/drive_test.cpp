@@ -69,7 +69,7 @@ TEST_F(ShellDrive, TheWindowIsNotHeldUpWhileTheFolderOpens) {
 
     channel.receive({"caller-open", app.config.service_origin + "/app", 1, "open_folder", "{}"}, shell.router);
     returned = true;
-    EXPECT_FALSE(files::exists(opener.native() + ".go")) << "the opener was waited for";
+    EXPECT_FALSE(path_exists(opener.native() + ".go")) << "the opener was waited for";
     EXPECT_TRUE(loop.run_until([&] { return window.delivered.contains("caller-open"); }));
     release.wait();
 }
@@ -145,7 +145,7 @@ TEST_F(ShellDrive, SigningOutStopsTheDriveAndRemovesItsCache) {
     EXPECT_EQ(call("sign_out_device"), "(succeeded)");
 
     EXPECT_TRUE(has_exited(program.processes().front()));
-    EXPECT_FALSE(files::exists(cached));
+    EXPECT_FALSE(path_exists(cached));
     EXPECT_THAT(tray.lines(), Contains("(Signed out)"));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ShellDrive, ARejectedTokenSignsOutUntilThePageStoresAnother) {
     reject("dev_ann");
 
     EXPECT_THAT(keychain.secrets.copy(), IsEmpty());
-    EXPECT_FALSE(files::exists(cached));
+    EXPECT_FALSE(path_exists(cached));
     EXPECT_FALSE(must(login_item_enabled(app)));
     EXPECT_EQ(next_page(), "/desktop/setup");
     EXPECT_THAT(tray.lines(), Contains("(Signed out)"));
@@ -169,7 +169,7 @@ TEST_F(ShellDrive, ATokenThatWasStoredMeanwhileSurvivesAndIsTried) {
 
     program.await_run(1);
     EXPECT_THAT(program.remote(), Contains("pass = DEV_NEW"));
-    EXPECT_TRUE(files::exists(cached));
+    EXPECT_TRUE(path_exists(cached));
     EXPECT_TRUE(must(login_item_enabled(app)));
     EXPECT_EQ(next_page(), "(not on the check page)");
 }
@@ -183,7 +183,7 @@ TEST_F(ShellDrive, NoSignInIsForgottenOnADoubtOrForAStartThatIsOver) {
     reject("dev_ann");
 
     EXPECT_EQ(must(stored_sign_in(app)), (SignIn{"ann@example.com", "dev_ann"}));
-    EXPECT_TRUE(files::exists(cached));
+    EXPECT_TRUE(path_exists(cached));
     EXPECT_FALSE(shell.drive.state().is_active());
     EXPECT_EQ(next_page(), "(not on the check page)");
 }

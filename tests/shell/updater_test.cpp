@@ -155,7 +155,7 @@ protected:
         EXPECT_EQ(restarts, 0);
         EXPECT_EQ(started_application(), "old");
         EXPECT_THAT(files_below(computer.home.path()), testing::SizeIs(1));
-        EXPECT_THAT(must(files::list(applications)), ElementsAre(applications / "Vendarilo.app"));
+        EXPECT_THAT(must(folder_items(applications)), ElementsAre(applications / "Vendarilo.app"));
     }
 
     standin::HttpServer downloads;
@@ -180,8 +180,8 @@ TEST_F(Updates, ReplaceTheWholeBundleAndRestart) {
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(started_application(), "new");
     EXPECT_EQ(content_of(applications / "Vendarilo.app/Frameworks/Kit/Kit"), "library");
-    EXPECT_FALSE(files::exists(applications / "Vendarilo.app/Contents/only-in-the-old"));
-    EXPECT_THAT(must(files::list(applications)), ElementsAre(applications / "Vendarilo.app"));
+    EXPECT_FALSE(path_exists(applications / "Vendarilo.app/Contents/only-in-the-old"));
+    EXPECT_THAT(must(folder_items(applications)), ElementsAre(applications / "Vendarilo.app"));
     EXPECT_FALSE(checker.run_check(true)) << "a check started while the application was restarting";
 }
 

@@ -57,7 +57,7 @@ void Computer::set_tool_fails(const std::string& tool, bool fails) const {
     if (fails) {
         put_file(mark, "");
     } else {
-        must(files::remove_tree(mark));
+        must(remove_tree(mark));
     }
 }
 

@@ -20,7 +20,7 @@ void require_root() {
 }
 
 FullDisk::FullDisk(Path folder) : folder_(std::move(folder)) {
-    must(files::create_folders(folder_));
+    must(create_folders(folder_));
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
         ADD_FAILURE() << "Could not mount a disk on " << folder_ << ": " << io_failure().error.message;
         return;

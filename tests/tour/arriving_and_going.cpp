@@ -36,11 +36,11 @@ void Tour::sign_in() {
 void Tour::set_up_the_computer() {
     step("Ann installs the Live script, allows Accessibility and checks Live.");
     const auto library = ann.home() / "Music/Ableton/User Library";
-    must(files::create_folders(library));
+    must(create_folders(library));
     ann.live.desktop.state.lock()->trusted = false;
     ann.go_to_settings();
     ann.page.press_for("Install the script", "Script 0.5.1 is installed.");
-    EXPECT_TRUE(files::is_file(library / "Remote Scripts/Vendarilo/__init__.py"));
+    EXPECT_TRUE(is_file(library / "Remote Scripts/Vendarilo/__init__.py"));
 
     ann.page.await_text("Accessibility is not allowed.");
     ann.page.press("Allow Accessibility");
@@ -52,7 +52,7 @@ void Tour::set_up_the_computer() {
     step("She changes two settings and looks for an update.");
     ann.page.press("Start at login");
     const auto login_item = with_ending(ann.home() / "Library/LaunchAgents" / bundle_identifier, ".plist");
-    EXPECT_TRUE(eventually([&] { return files::exists(login_item); }));
+    EXPECT_TRUE(eventually([&] { return path_exists(login_item); }));
     ann.page.press("Send crash reports");
     EXPECT_TRUE(eventually([&] { return !must(read_json<Settings>(ann.settings_file())).crash_reports; }));
 
@@ -73,7 +73,7 @@ void Tour::mount_the_drive() {
     for (auto* const person : {&ann, &bob}) person->allow_mounting();
 
     const auto anns = ann.home() / "Band drive";
-    must(files::create_folders(anns));
+    must(create_folders(anns));
     ann.page.press("Choose…");
     ann.display.choose("Choose an empty folder", anns);
     ann.page.await(R"(document.getElementById("location").value.includes("Band drive"))");
@@ -87,8 +87,8 @@ void Tour::mount_the_drive() {
     EXPECT_TRUE(eventually([&] { return testing::Value(ann.tool_calls("open"), Contains(anns.native())); }));
     const auto bobs = bob.home() / "Vendarilo";
     EXPECT_EQ(content_of(bobs / "Inbox/Ideas.txt"), "A song about driving at night.");
-    must(files::write(anns / "Inbox/Lyrics.txt", "Headlights"));
-    EXPECT_TRUE(eventually([&] { return files::read(bobs / "Inbox/Lyrics.txt").value_or("") == "Headlights"; }));
+    must(overwrite_file(anns / "Inbox/Lyrics.txt", "Headlights"));
+    EXPECT_TRUE(eventually([&] { return read_file(bobs / "Inbox/Lyrics.txt").value_or("") == "Headlights"; }));
 
     ann.page.press_for("Dismount", "The drive is unmounted.");
     EXPECT_FALSE(is_mounted(anns));

@@ -30,6 +30,6 @@ Result<> add(const Path& folder, const std::vector<Json>& items) {
     return write_json(file(folder), listed);
 }
 
-void clear(const Path& folder) { std::ignore = files::remove(file(folder)); }
+void clear(const Path& folder) { std::ignore = remove_item(file(folder)); }
 
 }  // namespace vendarilo::collab::carried

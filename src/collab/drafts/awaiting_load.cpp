@@ -32,7 +32,7 @@ Path kept_under(const Path& folder, const std::string& stamp, std::string_view e
 
 /// Anything else there is newer than the switch, and the user's.
 bool holds_only(const Path& place, const std::string& sha256) {
-    if (!files::link_info(place)) return true;
+    if (!link_info(place)) return true;
     const auto digest = transfer::sha256_file(place);
     return digest && digest->sha256 == sha256;
 }
@@ -55,7 +55,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     }));
     for (const auto& [original, ending] : kept_base(folder)) {
         const auto kept = kept_under(folder, done.stamp, ending);
-        if (files::is_file(kept)) {
+        if (is_file(kept)) {
             TRY(copy_atomic(kept, original));
         } else if (original == carried::file(folder)) {
             // There was none, and the set from before holds no data that a share would have to carry.
@@ -66,7 +66,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     put_back_set_aside(folder, done);
     for (const auto& merge : done.merges) {
         const auto record = at(folder, merge);
-        std::ignore = files::rename(record, with_ending(record, undone_ending));
+        std::ignore = rename_path(record, with_ending(record, undone_ending));
     }
     return {};
 }
@@ -93,7 +93,7 @@ void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
 
 Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
     for (const auto& [original, ending] : kept_base(folder)) {
-        if (files::is_file(original)) TRY(copy_atomic(original, kept_under(folder, stamp, ending)));
+        if (is_file(original)) TRY(copy_atomic(original, kept_under(folder, stamp, ending)));
     }
     return {};
 }
@@ -103,7 +103,7 @@ void put_back_set_aside(const Path& folder, const UnloadedSet& done) {
     for (const auto& [path, sha256] : done.replaced) {
         const auto aside = at(aside_folder, path);
         const auto place = at(folder, path);
-        if (!files::is_file(aside) || !holds_only(place, sha256)) continue;
+        if (!is_file(aside) || !holds_only(place, sha256)) continue;
         if (const auto back = transfer::keep_aside(aside, place); !back) {
             log_line("[collab] could not put {} back: {}", path_text(place), back.error());
         }

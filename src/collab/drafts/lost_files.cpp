@@ -11,8 +11,8 @@ namespace vendarilo::collab::drafts {
 namespace {
 
 bool is_gone(const Path& path) {
-    const auto info = files::info(path);
-    return info ? info->kind != files::Kind::File : info.error().missing();
+    const auto info = file_info(path);
+    return info ? info->kind != FileKind::File : info.error().missing();
 }
 
 /// A file that is there but cannot be read now may well be the right one.

@@ -23,7 +23,7 @@ Item new_item(App& app) {
 
 std::optional<Path> base_manifest_if_there(const Path& folder) {
     auto file = base_manifest_file(folder);
-    if (!files::is_file(file)) return std::nullopt;
+    if (!is_file(file)) return std::nullopt;
     return file;
 }
 
@@ -46,7 +46,7 @@ Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const
                                   const std::optional<std::string>& parent_fp, Progress progress) {
     const auto& folder = held.folder();
     const auto set = at(folder, state.set_name);
-    if (!files::is_file(set)) return fail("{} is missing from the project folder.", state.set_name);
+    if (!is_file(set)) return fail("{} is missing from the project folder.", state.set_name);
     if (sounds::frozen_in_file(collab, set)) return false;
     if (parent_fp && known_fp(folder, set) == parent_fp) return false;
 

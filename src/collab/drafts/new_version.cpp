@@ -25,7 +25,7 @@ std::vector<transfer::Upload> uploads_for(const Path& folder, const Path& packed
     std::vector<transfer::Upload> uploads{{packed, manifest.set.sha256, manifest.set.size}};
     for (const auto& file : manifest.files) {
         const auto path = manifest_path(folder, file.path);
-        if (path && files::is_file(*path)) uploads.push_back({*path, file.sha256, file.size});
+        if (path && is_file(*path)) uploads.push_back({*path, file.sha256, file.size});
     }
     return uploads;
 }

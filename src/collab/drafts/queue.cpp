@@ -23,7 +23,7 @@ Result<> update_queue(const HeldProject& held, const std::function<void(Queue&)>
 }
 
 void remove_files(const Path& folder, const Item& item) {
-    for (const auto& file : {item.packed, item.manifest, item.diff}) std::ignore = files::remove(at(folder, file));
+    for (const auto& file : {item.packed, item.manifest, item.diff}) std::ignore = remove_item(at(folder, file));
 }
 
 Result<> enqueue(const HeldProject& held, const Item& item) {

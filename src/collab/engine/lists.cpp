@@ -19,8 +19,8 @@ Lists::Lists(Lists&& other) noexcept
     : absent_(std::exchange(other.absent_, {})), stale_(std::exchange(other.stale_, {})) {}
 
 Lists::~Lists() {
-    if (absent_) std::ignore = files::remove(*absent_);
-    if (stale_) std::ignore = files::remove(*stale_);
+    if (absent_) std::ignore = remove_item(*absent_);
+    if (stale_) std::ignore = remove_item(*stale_);
 }
 
 }  // namespace vendarilo::collab::engine

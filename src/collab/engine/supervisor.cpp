@@ -32,7 +32,7 @@ Result<Path> find_program(const App& app) {
     places.push_back(sidecar_path_named(folder, program_name, true));
     if (has_parent) places.push_back(sidecar_path_named(parent, program_name, true));
 
-    const auto found = std::ranges::find_if(places, files::is_file);
+    const auto found = std::ranges::find_if(places, is_file);
     return found == places.end() ? places.front() : *found;
 }
 

@@ -22,7 +22,7 @@ bool is_live_record(const Path& path) {
 
 /// Only a file that is certainly not there counts as absent.
 bool is_absent(const Path& path) {
-    const auto info = files::link_info(path);
+    const auto info = link_info(path);
     return !info && info.error().missing();
 }
 
@@ -71,7 +71,7 @@ Result<MergeSnapshot> MergeSnapshot::take(App& app, const HeldProject& held, con
 }
 
 Result<MergeSnapshot> MergeSnapshot::latest(const HeldProject& held) {
-    const auto entries = files::list(before_merge_dir(held.folder())).value_or(std::vector<Path>());
+    const auto entries = folder_items(before_merge_dir(held.folder())).value_or(std::vector<Path>());
     const auto newest = std::find_if(entries.rbegin(), entries.rend(), is_live_record);
     if (newest == entries.rend()) return fail("There is no earlier set to go back to.");
     return MergeSnapshot(held, *newest, TRY(read_json<BeforeMerge>(*newest)));
@@ -101,7 +101,7 @@ Result<> MergeSnapshot::restore_carried() const {
 }
 
 void MergeSnapshot::mark_undone() const {
-    std::ignore = files::rename(record_file_, with_ending(record_file_, undone_ending));
+    std::ignore = rename_path(record_file_, with_ending(record_file_, undone_ending));
 }
 
 std::string MergeSnapshot::record_in_project() const {

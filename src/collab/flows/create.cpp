@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t longest_project_name = 120;
 
 Result<> check_set(const Path& set) {
-    if (ascii_lower(set.extension().native()) != ".als" || !set.is_absolute() || !files::is_file(set)) {
+    if (ascii_lower(set.extension().native()) != ".als" || !set.is_absolute() || !is_file(set)) {
         return fail("Choose an Ableton Live set (.als) on this computer.");
     }
     return {};

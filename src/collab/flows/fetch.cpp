@@ -36,7 +36,7 @@ Result<Work> plan_work(const Path& folder, transfer::HashCache& cache, const std
         if (!seen.insert(to_lower(file.path)).second) continue;
         if (cache.matches(place, file.sha256, file.size)) continue;
 
-        if (files::exists(place)) {
+        if (path_exists(place)) {
             if (existing.rule == ExistingFiles::Keep || existing.spared.contains(file.path)) continue;
             if (existing.rule == ExistingFiles::SetAside) {
                 work.moves.push_back({place, at(existing.aside_folder, file.path)});
@@ -50,7 +50,7 @@ Result<Work> plan_work(const Path& folder, transfer::HashCache& cache, const std
 /// A place that holds a file has either got its replacement or never lost the original.
 void put_back(const std::vector<Move>& moves) {
     for (const auto& move : moves) {
-        if (files::link_info(move.place)) continue;
+        if (link_info(move.place)) continue;
         if (const auto restored = transfer::keep_aside(move.aside, move.place); !restored) {
             log_line("[collab] could not put {} back: {}", path_text(move.place), restored.error());
         }

@@ -33,7 +33,7 @@ Mine local_side(const LocalCopy& copy) {
     const auto id = state.last_draft_id.value_or(state.base_version_id);
     if (state.last_draft_packed) {
         const auto packed = at(copy.folder, *state.last_draft_packed);
-        if (files::is_file(packed)) return {id, packed, state.last_draft_fp};
+        if (is_file(packed)) return {id, packed, state.last_draft_fp};
     }
     return {id, copy.set(), std::nullopt};
 }

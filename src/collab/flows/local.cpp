@@ -10,7 +10,7 @@ namespace vendarilo::collab::flows {
 namespace {
 
 std::optional<std::string> last_backup(const Path& folder) {
-    const auto last_pack = files::info(drafts::last_pack_file(folder));
+    const auto last_pack = file_info(drafts::last_pack_file(folder));
     if (!last_pack) return std::nullopt;
     return iso(last_pack->modified);
 }

@@ -11,8 +11,8 @@ namespace vendarilo::collab::flows {
 namespace {
 
 void remove_compare_copies(const Path& folder) {
-    for (const auto& entry : files::list(merges_dir(folder)).value_or(std::vector<Path>())) {
-        if (entry.filename().native().starts_with("compare-")) std::ignore = files::remove(entry);
+    for (const auto& entry : folder_items(merges_dir(folder)).value_or(std::vector<Path>())) {
+        if (entry.filename().native().starts_with("compare-")) std::ignore = remove_item(entry);
     }
 }
 
@@ -21,11 +21,11 @@ void remove_compare_copies(const Path& folder) {
 Path merge_dir(const Path& folder, std::string_view id) { return merges_dir(folder) / id; }
 
 Result<> MergeFolder::create() const {
-    TRY(files::create_folders(path()));
+    TRY(create_folders(path()));
     return {};
 }
 
-void MergeFolder::remove() const { std::ignore = files::remove_tree(path()); }
+void MergeFolder::remove() const { std::ignore = remove_tree(path()); }
 
 Result<std::string> merge_base(const Api& api, const std::string& project_id, const std::string& a,
                                const std::string& b) {
@@ -51,7 +51,7 @@ Result<> fetch_head(const Api& api, const std::string& project_id, const std::st
 Result<Path> version_set(const Api& api, const std::string& project_id, const Path& folder,
                          const std::string& version_id) {
     auto copy = merges_dir(folder) / fmt::format("compare-{}.als", TRY(check_id(version_id)));
-    if (files::is_file(copy)) return copy;
+    if (is_file(copy)) return copy;
 
     remove_compare_copies(folder);
     TRY(fetch_version_set(api, project_id, version_id, copy));

@@ -12,7 +12,7 @@ Result<Path> create_exclusively(const Path& root, const std::string& name) {
     TRY(ensure_folder(root));
     while (true) {
         auto folder = unique_folder(root, name);
-        const auto created = files::create_folder(folder);
+        const auto created = create_folder(folder);
         if (created) return folder;
         if (created.error().code != EEXIST) return could_not_create(folder, created.error());
     }
@@ -30,7 +30,7 @@ NewFolder::NewFolder(NewFolder&& other) noexcept
     : path_(std::move(other.path_)), owned_(std::exchange(other.owned_, false)) {}
 
 NewFolder::~NewFolder() {
-    if (owned_) std::ignore = files::remove_tree(path_);
+    if (owned_) std::ignore = remove_tree(path_);
 }
 
 }  // namespace vendarilo::collab::flows

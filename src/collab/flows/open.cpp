@@ -70,7 +70,7 @@ Result<OpenAnswer> open_new_copy(Collab& collab, const std::string& project_id, 
 
 Result<OpenAnswer> open(Collab& collab, const std::string& project_id, bool confirm) {
     const auto copy = local(collab, project_id);
-    if (!copy || !files::is_file(copy->set())) return open_new_copy(collab, project_id, confirm);
+    if (!copy || !is_file(copy->set())) return open_new_copy(collab, project_id, confirm);
 
     TRY(open_set(collab, project_id, copy->set()));
     return open_answer({}, true);

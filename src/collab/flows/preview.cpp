@@ -34,7 +34,7 @@ Result<Preview> Preview::of(const HeldProject& held, const std::string& merge_id
 }
 
 bool Preview::is_current() const {
-    return files::is_file(path()) && has_mark({held_.folder(), merge_id_}, name_).value_or(false);
+    return is_file(path()) && has_mark({held_.folder(), merge_id_}, name_).value_or(false);
 }
 
 Result<std::optional<std::string>> Preview::disown() const {
@@ -49,19 +49,19 @@ Result<> Preview::mark_as_written_by(const std::string& merge_id) const {
 
 void Preview::remove() const {
     const auto found = owner();
-    if (found && found->value_or(merge_id_) == merge_id_) std::ignore = files::remove(path());
+    if (found && found->value_or(merge_id_) == merge_id_) std::ignore = remove_item(path());
 }
 
 Result<> Preview::forget_mark(const HeldProject& held, const std::string& merge_id) {
     const auto mark = mark_file({held.folder(), merge_id});
-    const auto removed = files::remove(mark);
+    const auto removed = remove_item(mark);
     if (!removed && !removed.error().missing()) return could_not_write(mark, removed.error());
     return {};
 }
 
 Result<std::optional<std::string>> Preview::owner() const {
     const auto merges = merges_dir(held_.folder());
-    const auto entries = files::list(merges);
+    const auto entries = folder_items(merges);
     if (!entries) return could_not_read(merges, entries.error());
 
     for (const auto& entry : *entries) {

@@ -24,7 +24,7 @@ void check_live(const live_link::Snapshot& running, const engine::Live& saved_wi
 
 Result<engine::MachineCheck> run_machine_check(Collab& collab, const Json& manifest) {
     const auto file = scratch_dir(collab.app) / fmt::format("{}.json", random_id());
-    const ScopeExit remove_file([&] { std::ignore = files::remove(file); });
+    const ScopeExit remove_file([&] { std::ignore = remove_item(file); });
     TRY(write_json(file, manifest));
     return collab.engine.machine_check(file);
 }

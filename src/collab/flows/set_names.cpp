@@ -26,7 +26,7 @@ std::string versioned_name(std::string_view set_name, std::int64_t number) {
 
 std::string free_set_name(const Path& folder, std::string_view set_name) {
     std::string name(set_name);
-    for (int number = 2; files::link_info(folder / name); ++number) {
+    for (int number = 2; link_info(folder / name); ++number) {
         name = fitted_name(set_stem(set_name), fmt::format(" ({}).als", number));
     }
     return name;

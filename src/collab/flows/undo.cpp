@@ -12,7 +12,7 @@ namespace vendarilo::collab::flows {
 namespace {
 
 Result<> restore_set(App& app, const LocalCopy& earlier, const BeforeMerge& record) {
-    if (record.new_set && files::is_file(earlier.set())) return {};
+    if (record.new_set && is_file(earlier.set())) return {};
     TRY(kept::keep(app, earlier.folder, earlier.set(), "go_back"));
     return copy_atomic(at(earlier.folder, record.set), earlier.set());
 }

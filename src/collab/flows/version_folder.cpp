@@ -27,9 +27,9 @@ std::string version_folder_name(std::string_view project_name, std::int64_t numb
 /// A folder that holds its mark from the moment it has its name, so that no other project takes it for unmarked.
 Result<Path> marked_folder(const Path& root, const std::string& project_id) {
     const auto staging = root / fmt::format(".{}", random_id());
-    if (const auto created = files::create_folder(staging); !created) return could_not_create(staging, created.error());
+    if (const auto created = create_folder(staging); !created) return could_not_create(staging, created.error());
     if (const auto marked = write_json(owner_file(staging), Owner{project_id}); !marked) {
-        std::ignore = files::remove_tree(staging);
+        std::ignore = remove_tree(staging);
         return fail(marked.error());
     }
     return staging;
@@ -42,8 +42,8 @@ Result<bool> belongs_to(const Path& folder, const std::string& project_id) {
 
     // Unmarked: the folder was opened by an earlier release, for a project of this name. A project's copy is no
     // version folder, whatever its name.
-    const auto found = files::link_info(folder);
-    if (!found || found->kind != files::Kind::Folder || files::exists(meta_dir(folder))) return false;
+    const auto found = link_info(folder);
+    if (!found || found->kind != FileKind::Folder || path_exists(meta_dir(folder))) return false;
     TRY(write_json(owner_file(folder), Owner{project_id}));
     return true;
 }
@@ -56,11 +56,11 @@ Result<Path> version_folder(const App& app, const std::string& project_id, std::
     TRY(ensure_folder(root));
     const auto name = version_folder_name(project_name, number);
     const auto staging = TRY(marked_folder(root, project_id));
-    const ScopeExit clean_up([&] { std::ignore = files::remove_tree(staging); });
+    const ScopeExit clean_up([&] { std::ignore = remove_tree(staging); });
 
     for (int count = 1;; ++count) {
         const auto folder = root / (count == 1 ? name : numbered_name(name, count));
-        const auto placed = files::rename(staging, folder);
+        const auto placed = rename_path(staging, folder);
         if (placed) return folder;
         if (placed.error().code != EEXIST && placed.error().code != ENOTEMPTY && placed.error().code != ENOTDIR) {
             return could_not_create(folder, placed.error());

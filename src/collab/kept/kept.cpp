@@ -42,9 +42,9 @@ Path copy_path(const Path& folder, std::string_view id) { return before_merge_di
 
 Result<std::optional<std::string>> keep(App& app, const Path& folder, const Path& set, std::string_view why) {
     // The caller is about to replace the set, so a set that merely cannot be looked at must not pass for none.
-    const auto found = files::info(set);
+    const auto found = file_info(set);
     if (!found && !found.error().missing()) return could_not_copy(set, before_merge_dir(folder), found.error());
-    if (!found || found->kind != files::Kind::File) return std::nullopt;
+    if (!found || found->kind != FileKind::File) return std::nullopt;
 
     auto id = new_stamp(app);
     TRY(copy_atomic(set, copy_path(folder, id)));
@@ -58,11 +58,11 @@ void note(const Path& folder, std::string_view id, std::string_view why, std::st
 
 std::vector<Kept> all(const Path& folder, std::string_view fallback_set_name) {
     std::vector<Kept> copies;
-    for (const auto& path : files::list(before_merge_dir(folder)).value_or(std::vector<Path>())) {
+    for (const auto& path : folder_items(before_merge_dir(folder)).value_or(std::vector<Path>())) {
         const auto id = path_text(path.stem());
         if (path.extension() != ".als" || !is_stamp(id)) continue;
-        const auto found = files::link_info(path);
-        if (!found || found->kind != files::Kind::File) continue;
+        const auto found = link_info(path);
+        if (!found || found->kind != FileKind::File) continue;
 
         const auto noted = read_json<Note>(note_file(folder, id)).value_or(Note{"", std::string(fallback_set_name)});
         copies.push_back({id, when_of(id), noted.why, noted.set_name, found->size});
@@ -73,10 +73,10 @@ std::vector<Kept> all(const Path& folder, std::string_view fallback_set_name) {
 
 Result<Path> bring_back(const Path& folder, std::string_view id, std::string_view set_name) {
     if (!is_stamp(id)) return fail("That copy is not valid.");
-    if (!files::is_file(copy_path(folder, id))) return fail("That copy is no longer on this computer.");
+    if (!is_file(copy_path(folder, id))) return fail("That copy is no longer on this computer.");
 
     int number = 1;
-    while (files::link_info(folder / name_for_copy(set_name, id, number))) ++number;
+    while (link_info(folder / name_for_copy(set_name, id, number))) ++number;
     auto target = folder / name_for_copy(set_name, id, number);
     TRY(copy_atomic(copy_path(folder, id), target));
     return target;

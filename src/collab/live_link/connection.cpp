@@ -36,25 +36,25 @@ void LiveLink::listen(Listener listener) {
 
 std::optional<File> LiveLink::take_port() {
     const auto wanted = app_.config.live_link_port;
-    auto socket = loopback::listen(wanted);
+    auto socket = listen_on_port(wanted);
     if (!socket) {
         log_line("[live] cannot listen on {} ({}); trying again in 10 s", fmt::format("127.0.0.1:{}", wanted),
                  socket.error().message);
         return std::nullopt;
     }
-    inner_.lock()->port = loopback::port_of(*socket).value_or(wanted);
+    inner_.lock()->port = port_of(*socket).value_or(wanted);
     return std::move(*socket);
 }
 
 void LiveLink::accept_scripts(const File& port) {
     auto& clock = app_.network_clock;
-    const StopHook wake(clock, [number = *this->port()] { std::ignore = loopback::connect(number); });
+    const StopHook wake(clock, [number = *this->port()] { std::ignore = connect_to_port(number); });
     while (!clock.stopped()) {
         clock.wait_for_input(port, "Live to connect");
-        const auto socket = loopback::accept(port);
+        const auto socket = accept_connection(port);
         if (!socket) {
             std::ignore = clock.sleep_for(accept_retry);
-        } else if (!clock.stopped() && loopback::has_local_peer(*socket)) {
+        } else if (!clock.stopped() && has_local_peer(*socket)) {
             run_catching("Live link connection", [&] { serve_connection(*socket); });
         }
     }
@@ -72,7 +72,7 @@ void LiveLink::serve_connection(const File& socket) {
     });
     keep_alive_.watch_over({.serve = [&] { read_messages(socket); },
                             .ping = [&](const std::string& id) { return send("ping", {{"id", id}}); },
-                            .hang_up = [&] { loopback::shut_down(socket); }});
+                            .hang_up = [&] { shut_down_socket(socket); }});
 }
 
 void LiveLink::read_messages(const File& socket) {

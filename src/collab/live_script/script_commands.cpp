@@ -23,7 +23,7 @@ Path bundled_script(const App& app) {
 
 Result<> check_user_library(const Path& folder) {
     const auto name = Path(path_key(folder)).filename();
-    if (ascii_lower(name.native()) != "user library" || !folder.is_absolute() || !files::is_folder(folder)) {
+    if (ascii_lower(name.native()) != "user library" || !folder.is_absolute() || !is_folder(folder)) {
         return fail("Choose the folder named User Library in your Ableton folder.");
     }
     return {};

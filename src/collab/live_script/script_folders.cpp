@@ -27,7 +27,7 @@ std::optional<std::string> assigned_version(std::string_view line) {
 }
 
 bool remove_logging_failure(const Path& script) {
-    const auto removed = files::remove_tree(script);
+    const auto removed = remove_tree(script);
     if (!removed) {
         log_line("[install] could not remove the old test script {}: {}", path_text(script), removed.error().message);
     }
@@ -42,7 +42,7 @@ Path remote_scripts(const Path& user_library) { return user_library / "Remote Sc
 
 Path installed_script(const Path& user_library) { return remote_scripts(user_library) / product_name; }
 
-bool is_script(const Path& folder) { return files::is_file(folder / "__init__.py"); }
+bool is_script(const Path& folder) { return is_file(folder / "__init__.py"); }
 
 std::optional<std::string> version_of(const Path& script) {
     const auto source = read_text(script / "protocol.py").value_or("");
@@ -53,10 +53,10 @@ std::optional<std::string> version_of(const Path& script) {
 }
 
 std::vector<Path> dirs_starting(const Path& folder, std::string_view prefix) {
-    auto found = files::list(folder).value_or(std::vector<Path>());
+    auto found = folder_items(folder).value_or(std::vector<Path>());
     std::erase_if(found, [&](const Path& item) {
         return !item.filename().native().starts_with(prefix) ||
-               files::link_info(item).value_or(files::Info{}).kind != files::Kind::Folder;
+               link_info(item).value_or(FileInfo{}).kind != FileKind::Folder;
     });
     return found;
 }

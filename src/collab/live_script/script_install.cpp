@@ -19,19 +19,19 @@ bool is_left_out(std::string_view name) {
 }
 
 Result<> keep_config(const Path& installed, const Path& staging) {
-    const auto kept = files::copy(installed / user_config, staging / user_config);
-    const auto config = files::link_info(installed / user_config);
+    const auto kept = copy_regular_file(installed / user_config, staging / user_config);
+    const auto config = link_info(installed / user_config);
     if (kept || (!config && config.error().missing())) return {};
     return fail("Could not keep config.json: {}", kept.error().message);
 }
 
 /// The old folder is never removed first: until the new one has taken its place, it holds the user's config.json.
 Result<> put_in_place(const Path& staging, const Path& installed) {
-    if (files::link_info(installed)) {
-        if (posix::exchange_paths(staging, installed)) return {};
+    if (link_info(installed)) {
+        if (exchange_paths(staging, installed)) return {};
         return copy_tree(staging, installed);
     }
-    if (const auto renamed = files::rename(staging, installed); !renamed) {
+    if (const auto renamed = rename_path(staging, installed); !renamed) {
         return fail("Could not install the script: {}", renamed.error().message);
     }
     return {};
@@ -59,12 +59,12 @@ ScriptStatus status_with(const Path& bundled, const Path& user_library, const li
 }
 
 Result<Outcome> install(const Path& bundled, const Path& user_library) {
-    if (!files::is_folder(user_library)) return Outcome::NoUserLibrary;
+    if (!is_folder(user_library)) return Outcome::NoUserLibrary;
     if (!is_script(bundled)) return fail("The Vendarilo script is missing from this app. Reinstall Vendarilo.");
 
     const auto installed = installed_script(user_library);
     const auto staging = with_ending(installed, ".installing");
-    const auto remove_staging = [&] { std::ignore = files::remove_tree(staging); };
+    const auto remove_staging = [&] { std::ignore = remove_tree(staging); };
     remove_staging();
     const ScopeExit clean_up(remove_staging);
 
@@ -87,14 +87,14 @@ Result<bool> refresh(const Path& bundled, const Path& user_library) {
 
 Result<> copy_tree(const Path& from, const Path& to) {
     TRY(ensure_folder(to));
-    const auto items = files::list(from);
+    const auto items = folder_items(from);
     if (!items) return could_not_read(from, items.error());
 
     for (const auto& item : *items) {
         if (is_left_out(item.filename().native())) continue;
-        if (TRY(files::link_info(item)).kind == files::Kind::Folder) {
+        if (TRY(link_info(item)).kind == FileKind::Folder) {
             TRY(copy_tree(item, to / item.filename()));
-        } else if (const auto copied = files::copy(item, to / item.filename()); !copied) {
+        } else if (const auto copied = copy_regular_file(item, to / item.filename()); !copied) {
             return could_not_copy(item, to / item.filename(), copied.error());
         }
     }

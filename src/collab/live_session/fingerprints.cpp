@@ -34,7 +34,7 @@ Result<Json> uids_of(const Json& fingerprint) {
 
 Result<bool> is_base(Collab& collab, const Path& folder, const Json& fingerprint) {
     const auto base = base_set_file(folder);
-    if (!files::is_file(base)) return false;
+    if (!is_file(base)) return false;
     return same_content(TRY(fingerprint_raw(collab, base)), fingerprint);
 }
 

@@ -49,7 +49,7 @@ Result<std::string> keep_copy(const App& app, const Path& set) {
         const auto suffix = number == 1 ? "" : fmt::format(" {}", number);
         auto name = fitted_name(path_text(set.stem()), fmt::format(" (my copy {}{}).als", minute, suffix));
         const auto beside = set.parent_path() / name;
-        if (files::link_info(beside)) continue;
+        if (link_info(beside)) continue;
         TRY(copy_atomic(set, beside));
         return name;
     }

@@ -13,7 +13,7 @@ bool keeps_a_pass_secret(std::string_view address) {
 }
 
 Result<std::string> ask_relay(App& app, const RelayPass& pass) {
-    http::Client client(app.network_clock, {.connect = 10s, .silence = 10s});
+    HttpClient client(app.network_clock, {.connect = 10s, .silence = 10s});
     const auto response =
         client.send({.url = fmt::format("{}/rooms/{}/info", without_trailing(pass.url, '/'), pass.room),
                      .headers = {{"Authorization", "Bearer " + pass.pass}}});

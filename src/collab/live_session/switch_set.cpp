@@ -69,20 +69,20 @@ Result<> Switch::fetch(const Api& api) {
     const auto aside_folder = before_merge_dir(copy.folder) / stamp;
     auto fetched_files = flows::fetch_files(collab.app, project_id, copy.folder, links.files, aside_folder);
     for (const auto& file : links.files) {
-        if (files::is_file(at(aside_folder, file.path))) done.replaced.emplace(file.path, file.sha256);
+        if (is_file(at(aside_folder, file.path))) done.replaced.emplace(file.path, file.sha256);
     }
     if (!fetched_files) drafts::put_back_set_aside(copy.folder, done);
     return fetched_files;
 }
 
 Result<bool> Switch::set_differs() const {
-    if (!files::is_file(copy.set())) return true;
+    if (!is_file(copy.set())) return true;
     const Json local = TRY(fingerprint_raw(collab, copy.set()));
     return !TRY(interchangeable(local, TRY(fingerprint_raw(collab, fetched))));
 }
 
 Result<> Switch::keep_old_sets(bool replaces_set) const {
-    if (replaces_set && files::is_file(copy.set())) {
+    if (replaces_set && is_file(copy.set())) {
         TRY(copy_atomic(copy.set(), kept::copy_path(copy.folder, stamp)));
         kept::note(copy.folder, stamp, "version", copy.state.set_name);
     }
@@ -188,7 +188,7 @@ Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api,
     const LocalCopy copy{held.folder(), TRY(load_state(held.folder()))};
     const auto version = TRY(version_detail(api, copy.state.project_id, version_id));
     Switch change{collab, held, copy, version_id, version};
-    const ScopeExit tidy_up([&] { std::ignore = files::remove(change.fetched); });
+    const ScopeExit tidy_up([&] { std::ignore = remove_item(change.fetched); });
 
     TRY(change.fetch(api));
     TRY(change.install_or_put_back());

@@ -18,8 +18,8 @@ ApiResult<> Api::delete_at(std::string_view path) const {
     return {};
 }
 
-ApiResult<http::Response> Api::send(std::string method, std::string_view path, const Json* body) const {
-    http::Request request{
+ApiResult<HttpResponse> Api::send(std::string method, std::string_view path, const Json* body) const {
+    HttpRequest request{
         .method = std::move(method), .url = base_ + std::string(path), .headers = {{"Authorization", auth_}}};
     if (body) {
         auto text = serialize(*body, JsonStyle::Compact);
@@ -34,13 +34,13 @@ ApiResult<http::Response> Api::send(std::string method, std::string_view path, c
     return *std::move(response);
 }
 
-ApiError Api::unreadable(const http::Response& response) {
+ApiError Api::unreadable(const HttpResponse& response) {
     if (response.status == 204) return error_from(response.status, "");
     return {.code = "bad_answer",
             .message = "Vendarilo's server sent an answer this app does not understand.",
             .status = response.status};
 }
 
-http::Client http_client(App& app) { return {app.network_clock, {.connect = 30s, .silence = 120s}}; }
+HttpClient http_client(App& app) { return {app.network_clock, {.connect = 30s, .silence = 120s}}; }
 
 }  // namespace vendarilo::collab

@@ -38,24 +38,24 @@ private:
     Api(App& app, std::string auth);
 
     /// Gives only answers with a status below 400.
-    ApiResult<http::Response> send(std::string method, std::string_view path, const Json* body) const;
+    ApiResult<HttpResponse> send(std::string method, std::string_view path, const Json* body) const;
 
     template <class Answer>
-    static ApiResult<Answer> read(const http::Response& response) {
+    static ApiResult<Answer> read(const HttpResponse& response) {
         auto answer = parse_as<Answer>(response.status == 204 ? std::string_view("null") : response.body);
         if (!answer || !response.complete) return fail(unreadable(response));
         return *std::move(answer);
     }
 
-    static ApiError unreadable(const http::Response& response);
+    static ApiError unreadable(const HttpResponse& response);
 
     App* app_;
     std::string base_;
     std::string auth_;
-    mutable http::Client agent_;
+    mutable HttpClient agent_;
 };
 
 /// A client with the time limits that hold for the service and its storage.
-http::Client http_client(App& app);
+HttpClient http_client(App& app);
 
 }  // namespace vendarilo::collab

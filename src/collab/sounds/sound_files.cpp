@@ -20,7 +20,7 @@ Path sound_file(const Path& folder, const SoundFile& file) {
 }
 
 bool has_copy(const Path& folder, const SoundFile& file) {
-    const auto copy = files::info(sound_file(folder, file));
+    const auto copy = file_info(sound_file(folder, file));
     return copy && copy->size == file.size;
 }
 

@@ -40,7 +40,7 @@ Path read_only_root(const App& app) { return music_dir(app) / "Read-only"; }
 
 Result<> make_meta(const Path& folder) {
     for (const auto& subfolder : {drafts_dir(folder), before_merge_dir(folder), merges_dir(folder)}) {
-        if (const auto created = files::create_folders(subfolder); !created) {
+        if (const auto created = create_folders(subfolder); !created) {
             return could_not_create(meta_dir(folder), created.error());
         }
     }
@@ -102,7 +102,7 @@ Path numbered_folder(const Path& parent, std::string_view name, int number) {
 
 Path unique_folder(const Path& parent, std::string_view name) {
     auto candidate = parent / name;
-    for (int number = 2; files::link_info(candidate); ++number) candidate = numbered_folder(parent, name, number);
+    for (int number = 2; link_info(candidate); ++number) candidate = numbered_folder(parent, name, number);
     return candidate;
 }
 

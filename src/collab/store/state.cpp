@@ -17,7 +17,7 @@ std::optional<LocalCopy> find_project_for_set(const Path& set) {
     auto folder = set;
     for (int tried = 0; tried < folders_to_try && folder.has_parent_path(); ++tried) {
         folder = folder.parent_path();
-        if (!files::is_file(state_file(folder))) continue;
+        if (!is_file(state_file(folder))) continue;
         auto state = load_state(folder);
         if (!state) return std::nullopt;
         return LocalCopy{folder, std::move(*state)};

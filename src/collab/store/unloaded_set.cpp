@@ -35,7 +35,7 @@ Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record) {
 bool remove_unloaded_set(const Path& folder) {
     bool gone = true;
     for (const auto& file : {record_file(folder), earlier_record_file(folder)}) {
-        if (const auto removed = files::remove(file); !removed && !removed.error().missing()) {
+        if (const auto removed = remove_item(file); !removed && !removed.error().missing()) {
             log_line("[collab] could not remove {}: {}", path_text(file), removed.error().message);
             gone = false;
         }

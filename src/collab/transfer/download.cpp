@@ -18,7 +18,7 @@ constexpr auto progress_period = 250ms;
 /// The bytes received in tries that have not failed.
 using ByteCounter = std::atomic<std::uint64_t>;
 
-TryResult<> download_once(http::Client& storage, const Fetch& fetch, ByteCounter& counter) {
+TryResult<> download_once(HttpClient& storage, const Fetch& fetch, ByteCounter& counter) {
     TRY(on_this_computer(ensure_folder(fetch.dest.parent_path())));
     auto side = TRY(on_this_computer(SideFile::claim(fetch.dest)));
 
@@ -46,7 +46,7 @@ TryResult<> download_once(http::Client& storage, const Fetch& fetch, ByteCounter
     return {};
 }
 
-Result<> download_with_retries(App& app, http::Client& storage, const Fetch& fetch, ByteCounter& counter) {
+Result<> download_with_retries(App& app, HttpClient& storage, const Fetch& fetch, ByteCounter& counter) {
     return with_retries(app.clock, [&] { return download_once(storage, fetch, counter); });
 }
 

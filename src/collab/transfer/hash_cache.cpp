@@ -10,8 +10,8 @@ namespace vendarilo::collab::transfer {
 HashCache::HashCache(Path file) : file_(std::move(file)), map_(read_json_or_default<decltype(map_)>(file_)) {}
 
 bool HashCache::matches(const Path& path, const std::string& sha256, std::uint64_t size) {
-    const auto info = files::info(path);
-    if (!info || info->kind != files::Kind::File || info->size != size) return false;
+    const auto info = file_info(path);
+    if (!info || info->kind != FileKind::File || info->size != size) return false;
 
     const auto key = path_key(path);
     const auto modified_ms = unix_millis(info->modified);

@@ -35,14 +35,14 @@ Result<FileDigest> sha256_file(const Path& path) {
 
 Result<> keep_aside(const Path& from, const Path& to) {
     TRY(ensure_folder(to.parent_path()));
-    if (files::rename(from, to)) return {};
-    const auto copied = files::copy(from, to);
+    if (rename_path(from, to)) return {};
+    const auto copied = copy_regular_file(from, to);
     if (!copied) return fail("Could not keep a copy of {}: {}", path_text(from), copied.error().message);
     return {};
 }
 
 std::optional<FileStamp> stamp_of(const Path& path) {
-    const auto info = files::info(path);
+    const auto info = file_info(path);
     if (!info) return std::nullopt;
     return FileStamp{info->modified, info->size};
 }

@@ -51,7 +51,7 @@ Result<SideFile> SideFile::claim(const Path& dest) {
 }
 
 SideFile::~SideFile() {
-    if (file_.is_open()) std::ignore = files::remove(side_of(dest_));
+    if (file_.is_open()) std::ignore = remove_item(side_of(dest_));
 }
 
 Result<> SideFile::append(std::string_view bytes) const {
@@ -61,7 +61,7 @@ Result<> SideFile::append(std::string_view bytes) const {
 
 Result<> SideFile::move_into_place() {
     if (const auto synced = file_.sync(); !synced) return could_not_write(dest_, synced.error());
-    if (const auto moved = files::rename(side_of(dest_), dest_); !moved) return could_not_write(dest_, moved.error());
+    if (const auto moved = rename_path(side_of(dest_), dest_); !moved) return could_not_write(dest_, moved.error());
     file_ = File();
     return {};
 }

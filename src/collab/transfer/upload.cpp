@@ -27,14 +27,14 @@ Json blob_list(std::span<const Upload> uploads) {
     return as_json(list);
 }
 
-TryResult<> put_once(http::Client& storage, const std::string& url, const Upload& upload) {
+TryResult<> put_once(HttpClient& storage, const std::string& url, const Upload& upload) {
     const auto file = File::open(upload.path);
     if (!file) return on_this_computer<void>(could_not_read(upload.path, file.error()));
 
     const auto response = storage.send({.method = "PUT",
                                         .url = url,
                                         .headers = {{"Content-Type", "application/octet-stream"}},
-                                        .file_body = http::FileBody{&*file, upload.size}});
+                                        .file_body = HttpFileBody{&*file, upload.size}});
     if (!response) return across_the_network(fail(ApiError::offline().message));
     if (response->status >= 400) return across_the_network(fail("Storage refused the upload ({}).", response->status));
     return {};
@@ -83,7 +83,7 @@ private:
     std::uint64_t done_ = 0;
     std::uint64_t total_;
     const UploadProgress& progress_;
-    http::Client storage_ = http_client(api_.app());
+    HttpClient storage_ = http_client(api_.app());
 };
 
 }  // namespace

@@ -29,16 +29,16 @@ Result<void, LocationError> validate_letter(const std::string& drive, const Loca
 }  // namespace
 
 PathState SystemProbe::path_state(const Path& path) const {
-    const auto item = files::info(path);
+    const auto item = file_info(path);
     if (!item) return PathState::Missing;
-    if (item->kind != files::Kind::Folder) return PathState::NotFolder;
+    if (item->kind != FileKind::Folder) return PathState::NotFolder;
 
-    const auto entries = files::list(path);
+    const auto entries = folder_items(path);
     const auto is_finders = [](const Path& entry) { return entry.filename() == ".DS_Store"; };
     return entries && std::ranges::all_of(*entries, is_finders) ? PathState::Empty : PathState::NotEmpty;
 }
 
-bool SystemProbe::letter_in_use(char letter) const { return files::exists(ascii_upper(fmt::format("{}:\\", letter))); }
+bool SystemProbe::letter_in_use(char letter) const { return path_exists(ascii_upper(fmt::format("{}:\\", letter))); }
 
 std::string LocationError::user_message() const {
     if (kind == LetterInUse) return fmt::format("Drive letter {}: is in use. Choose another letter.", subject);

@@ -17,7 +17,7 @@ constexpr auto longest_end = 30s;
 Path pid_file(const App& app) { return data_dir(app) / "rclone.pid"; }
 
 std::optional<std::uint32_t> read_pid_file(const App& app) {
-    const auto text = files::read(pid_file(app)).value_or("");
+    const auto text = read_file(pid_file(app)).value_or("");
     auto digits = trim(text);
     if (digits.starts_with('+')) digits.remove_prefix(1);
     return parse_integer<std::uint32_t>(digits);
@@ -33,11 +33,11 @@ bool is_drive_program(const App& app, const std::string& pid) {
 }  // namespace
 
 void write_pid_file(const App& app, pid_t pid) {
-    std::ignore = files::create_folders(data_dir(app));
-    std::ignore = files::write(pid_file(app), std::to_string(pid));
+    std::ignore = create_folders(data_dir(app));
+    std::ignore = overwrite_file(pid_file(app), std::to_string(pid));
 }
 
-void remove_pid_file(const App& app) { std::ignore = files::remove(pid_file(app)); }
+void remove_pid_file(const App& app) { std::ignore = remove_item(pid_file(app)); }
 
 bool end_leftover(App& app, std::optional<pid_t> own) {
     const auto recorded = read_pid_file(app);

@@ -18,17 +18,17 @@ Result<std::string> random_password() {
 }  // namespace
 
 Result<Rc> Rc::make() {
-    const auto port = TRY(loopback::free_port());
+    const auto port = TRY(free_port());
     return Rc{port, TRY(random_password())};
 }
 
 Result<> Rc::call(Clock& clock, std::string_view path, const Json& body) const {
-    const http::Request request{
+    const HttpRequest request{
         .method = "POST",
         .url = fmt::format("http://127.0.0.1:{}/{}", port, path),
         .headers = {{"Authorization", basic_auth(user, password)}, {"Content-Type", "application/json"}},
         .body = json_text(body)};
-    const auto answer = http::Client(clock, {.total = 5s}).send(request);
+    const auto answer = HttpClient(clock, {.total = 5s}).send(request);
     if (!answer) return fail("rc {} could not connect", path);
     if (answer->status >= 400) return fail("rc {} answered {}", path, answer->status);
     return {};

@@ -27,7 +27,7 @@ Result<std::shared_ptr<Child>> spawn(const Command& description) {
 
 Result<std::shared_ptr<const File>> remote_file(const App& app, std::string_view remote) {
     const auto folder = data_dir(app);
-    std::ignore = files::create_folders(folder);
+    std::ignore = create_folders(folder);
     auto file = File::unnamed(folder, remote);
     if (!file) return fail("The drive program could not start ({}).", file.error().message);
     return std::make_shared<const File>(*std::move(file));

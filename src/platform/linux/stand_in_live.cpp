@@ -59,7 +59,7 @@ private:
 }  // namespace
 
 Json StandInLive::ask(const std::vector<std::string>& request) const {
-    const auto connection = local_socket::connect(socket_);
+    const auto connection = connect_to_path(socket_);
     if (!connection || !connection->write_all(join(request, "\t") + '\n')) return nullptr;
 
     const auto line = LineReader(*connection, longest_answer).next().value_or(std::nullopt);

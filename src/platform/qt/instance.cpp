@@ -41,7 +41,7 @@ Result<Instance::Claim> QtInstance::claim(const Path& data_folder) {
     const auto deadline = clock.now() + longest_wait;
     while (::flock(lock_.descriptor(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return could_not_write(path, io_failure().error);
-        if (hand_over(files::read(path).value_or(""))) return Claim::HandedOver;
+        if (hand_over(read_file(path).value_or(""))) return Claim::HandedOver;
         if (clock.now() > deadline || !clock.sleep_for(50ms)) {
             return fail("Another Vendarilo runs and does not answer.");
         }

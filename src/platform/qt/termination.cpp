@@ -23,7 +23,7 @@ void note_signal(int /*signal*/) {
 
 void on_termination_signal(QObject& owner, std::function<void()> handler) {
     // Never closed: a signal may come at any time, and must not write to whatever took over the descriptor.
-    static const auto pipe = posix::make_pipe();
+    static const auto pipe = make_pipe();
     if (!pipe) return;
     signal_pipe = pipe->write_end.descriptor();
 

@@ -16,7 +16,7 @@ Json release_attributes(const App& app) {
 Json contexts() {
     utsname system{};
     ::uname(&system);
-    const auto model = posix::hardware_model();
+    const auto model = hardware_model();
     return {
         {"os", {{"name", system.sysname}, {"version", system.release}}},
         {"device",
@@ -28,7 +28,7 @@ Json contexts() {
 /// Each image by its file name alone, since its folder would name the user.
 Json image_addresses() {
     auto images = Json::object();
-    for (const auto& image : posix::loaded_images()) {
+    for (const auto& image : loaded_images()) {
         images[path_text(image.file.filename())] = fmt::format("{:#x}", image.address);
     }
     return images;

@@ -51,7 +51,7 @@ void Sender::deliver_forever() {
                                            destination_.public_key, app_.config.version);
     while (auto body = take_next()) {
         std::ignore =
-            http::Client(app_.network_clock, {.total = 30s})
+            HttpClient(app_.network_clock, {.total = 30s})
                 .send({.method = "POST",
                        .url = destination_.envelope_url,
                        .headers = {{"Content-Type", "application/x-sentry-envelope"}, {"X-Sentry-Auth", authorization}},

@@ -23,11 +23,11 @@ Result<Path> running_bundle(const App& app) {
 
 IoResult<> probe_writing(const Path& folder) {
     const auto probe = folder / fmt::format(".vendarilo-update-check-{}", ::getpid());
-    TRY(files::create_folder(probe));
-    return files::remove_tree(probe);
+    TRY(create_folder(probe));
+    return remove_tree(probe);
 }
 
-bool is_program(const Path& path) { return files::is_file(path) && ::access(path.c_str(), X_OK) == 0; }
+bool is_program(const Path& path) { return is_file(path) && ::access(path.c_str(), X_OK) == 0; }
 
 }  // namespace
 
@@ -47,14 +47,14 @@ Result<> install(const App& app, const Release& release, std::string_view packag
 
     // On the bundle's own volume, or the swap could not be one step. Afterwards it holds the old bundle.
     const auto staging = bundle.parent_path() / (".vendarilo-update-" + random_id());
-    if (const auto created = files::create_folder(staging); !created) return could_not_create(staging, created.error());
-    const ScopeExit clean_up([&] { std::ignore = files::remove_tree(staging); });
+    if (const auto created = create_folder(staging); !created) return could_not_create(staging, created.error());
+    const ScopeExit clean_up([&] { std::ignore = remove_tree(staging); });
 
     const auto unpacked = TRY(unpack_bundle(package, staging));
     if (!is_program(unpacked / app.launch.executable->lexically_relative(bundle))) {
         return fail("The package does not hold the application.");
     }
-    if (const auto swapped = posix::exchange_paths(unpacked, bundle); !swapped) {
+    if (const auto swapped = exchange_paths(unpacked, bundle); !swapped) {
         return could_not_write(bundle, swapped.error());
     }
     return {};

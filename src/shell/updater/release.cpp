@@ -14,7 +14,7 @@ constexpr std::size_t largest_manifest = std::size_t{1024} * 1024;
 constexpr std::size_t largest_package = 1024 * largest_manifest;
 
 Result<std::string> fetch(App& app, const std::string& url, std::size_t largest) {
-    auto response = TRY(http::Client(app.network_clock, {.body_size = largest}).send({.url = url}));
+    auto response = TRY(HttpClient(app.network_clock, {.body_size = largest}).send({.url = url}));
     if (response.status != 200) return fail("The server answered with status {}.", response.status);
     if (!response.complete) return fail("The answer did not arrive whole.");
     return std::move(response.body);

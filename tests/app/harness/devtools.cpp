@@ -14,7 +14,7 @@ namespace {
 class WebSocket {
 public:
     static Result<WebSocket> open(std::uint16_t port, std::string_view path) {
-        WebSocket socket(TRY(loopback::connect(port)));
+        WebSocket socket(TRY(connect_to_port(port)));
         const timeval limit{.tv_sec = 2 * patience / 1s};
         ::setsockopt(socket.file_.descriptor(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 
@@ -72,7 +72,7 @@ private:
 Result<std::string> find_page(std::uint16_t port, const PageChoice& is_meant) {
     Clock clock;
     const auto listing =
-        TRY(http::Client(clock, {.total = patience}).send({.url = fmt::format("http://127.0.0.1:{}/json/list", port)}));
+        TRY(HttpClient(clock, {.total = patience}).send({.url = fmt::format("http://127.0.0.1:{}/json/list", port)}));
     const auto targets = TRY(parse_json(listing.body));
     for (const auto& target : elements(targets)) {
         if (member(target, "type") == "page" && is_meant(text_of(member(target, "url")).value_or(""))) {

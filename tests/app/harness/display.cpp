@@ -26,7 +26,7 @@ Display::Display(Session& session) : session_(session) {
 
     const auto managed = session.scratch / "managed";
     session.start("openbox", {"--startup", "touch " + managed.string()});
-    if (!eventually([&] { return files::exists(managed); })) abandon(session.log_of("openbox"));
+    if (!eventually([&] { return path_exists(managed); })) abandon(session.log_of("openbox"));
 }
 
 std::string Display::find(const std::string& title, std::source_location where) const {
@@ -99,7 +99,7 @@ void Display::choose(const std::string& title, const Path& choice, std::source_l
 
 Path Display::screenshot(const std::string& name) const {
     const auto file = program_folder().parent_path() / "screenshots" / (name + ".png");
-    must(files::create_folders(file.parent_path()));
+    must(create_folders(file.parent_path()));
     session_.output_of("import", {"-window", "root", file});
     return file;
 }

@@ -12,7 +12,7 @@ Keyring::Keyring(Session& session) : session_(session) {
     const auto configuration = source_folder() / "standins/desktop/session-bus.conf";
     session.environment["DBUS_SESSION_BUS_ADDRESS"] = address;
     session.start("dbus-daemon", {"--nofork", "--config-file=" + configuration.string(), "--address=" + address});
-    if (!eventually([&] { return local_socket::connect(socket).has_value(); })) abandon(session.log_of("dbus-daemon"));
+    if (!eventually([&] { return connect_to_path(socket).has_value(); })) abandon(session.log_of("dbus-daemon"));
 
     session.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"}, "password");
     if (!eventually([&] { return contains(call("ReadAlias", "string:default").output, "/collection/"); })) {

@@ -72,7 +72,7 @@ void RealComputer::sign_in(const std::string& email, const std::string& token) {
 
 void RealComputer::allow_mounting() {
     janitor_.emplace(home());
-    must(files::remove(home() / mounting_blocker));
+    must(remove_item(home() / mounting_blocker));
 }
 
 Path RealComputer::add_sample_set() const {

@@ -16,7 +16,7 @@ ReservedPort::ReservedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         ::setsockopt(socket_.descriptor(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
         abandon(io_failure().error.message);
     }
-    number_ = must(loopback::port_of(socket_));
+    number_ = must(port_of(socket_));
 }
 
 }  // namespace vendarilo::test

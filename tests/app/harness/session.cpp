@@ -10,7 +10,7 @@ namespace {
 
 /// Empty once the process has ended.
 std::string process_file(pid_t pid, std::string_view name) {
-    return files::read(fmt::format("/proc/{}/{}", pid, name)).value_or("");
+    return read_file(fmt::format("/proc/{}/{}", pid, name)).value_or("");
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ Child& Session::start(const Path& program, std::vector<std::string> arguments, s
 }
 
 std::string Session::log_of(const std::string& program) const {
-    return files::read(scratch / (program + ".log")).value_or("");
+    return read_file(scratch / (program + ".log")).value_or("");
 }
 
 ProgramOutput Session::run(const Path& program, std::vector<std::string> arguments, std::source_location where) const {
@@ -73,7 +73,7 @@ std::vector<pid_t> Session::processes() const {
     // No other process has this home folder.
     const auto mark = "HOME=" + home.path().string() + '\0';
     std::vector<pid_t> found;
-    for (const auto& item : must(files::list("/proc"))) {
+    for (const auto& item : must(folder_items("/proc"))) {
         const auto pid = parse_integer<pid_t>(item.filename().native());
         if (pid && contains(process_file(*pid, "environ"), mark)) found.push_back(*pid);
     }

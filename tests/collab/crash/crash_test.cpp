@@ -41,7 +41,7 @@ public:
         for (const auto& name : files_below(meta)) {
             if (!name.ends_with(".json") && !name.ends_with(".note")) continue;
             // The application runs again, and may have removed a record since the folder was listed.
-            const auto text = files::read(meta / name);
+            const auto text = read_file(meta / name);
             if (!text && text.error().missing()) continue;
             EXPECT_TRUE(text && parse_json(*text)) << name;
         }

@@ -102,7 +102,7 @@ TEST_F(Saves, AnotherSetInTheFolderGetsAWarningAndNoDraft) {
     EXPECT_THAT(ann.errors(), ElementsAre("other_set: Vendarilo keeps track of Song.als in this project. Changes saved "
                                           "in Sketch.als are not shared."));
     EXPECT_THAT(ann.queue().items, IsEmpty());
-    EXPECT_FALSE(files::exists(meta_dir(ann.folder()) / "live-ids.json"));
+    EXPECT_FALSE(path_exists(meta_dir(ann.folder()) / "live-ids.json"));
 }
 
 TEST_F(Saves, AListenersCopyAndAnUnregisteredFolderMakeNoDrafts) {
@@ -113,7 +113,7 @@ TEST_F(Saves, AListenersCopyAndAnUnregisteredFolderMakeNoDrafts) {
     EXPECT_THAT(bob.queue().items, IsEmpty());
 
     const auto folder = ann.folder();
-    must(files::remove(registry(ann.app)));
+    must(remove_item(registry(ann.app)));
     ann.save("Bass", "D");
     EXPECT_THAT(load_queue(folder).items, IsEmpty());
     EXPECT_THAT(ann.errors(), IsEmpty());
@@ -136,7 +136,7 @@ TEST_F(Saves, AFailingEngineIsReportedAndTheNextSaveTriesAgain) {
     EXPECT_THAT(queued_sets(), ElementsAre("Bass: D, Drums: four"));
     EXPECT_FALSE(newest_manifest().contains("computer"));
 
-    must(files::remove(ann.set_path()));
+    must(remove_item(ann.set_path()));
     EXPECT_EQ(failure_of(make_draft()), "Song.als is missing from the project folder.");
 }
 

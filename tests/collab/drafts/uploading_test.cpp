@@ -41,7 +41,7 @@ TEST_F(Uploading, DraftsGoUpInOrderEachDescendingFromTheOneBefore) {
     ann.save("Bass", "D");
     save_with_new_sample("take.wav");
     const auto items = ann.queue().items;
-    must(files::remove(at(ann.folder(), items.at(0).diff)));
+    must(remove_item(at(ann.folder(), items.at(0).diff)));
 
     must(ann.upload_drafts());
 
@@ -117,7 +117,7 @@ TEST_F(Uploading, CatchingUpSendsWhatWaitsAndThenTheSetAsItIsOnDisk) {
 TEST_F(Uploading, ASampleThatIsGoneFromDiskDoesNoHarmWhenTheServiceHasIt) {
     ann.save("Bass", "D");
     ann.save("Bass", "E");
-    must(files::remove(ann.folder() / "Samples/kick.wav"));
+    must(remove_item(ann.folder() / "Samples/kick.wav"));
 
     service.inject(Fault::answer(refusal(409, "missing_files", "Not yet.")), {"POST */versions"});
     EXPECT_FALSE(ann.upload_drafts());
@@ -175,9 +175,9 @@ TEST_P(LostDraft, IsReplacedByAFreshOneWhenAFlowCatchesUp) {
 INSTANTIATE_TEST_SUITE_P(
     , LostDraft,
     testing::Values(
-        Loss{"PackedSetGone", [](auto& folder, auto& draft) { must(files::remove(at(folder, draft.packed))); }},
-        Loss{"ManifestGone", [](auto& folder, auto& draft) { must(files::remove(at(folder, draft.manifest))); }},
-        Loss{"SampleGone", [](auto& folder, auto&) { must(files::remove(folder / "Samples/take.wav")); }},
+        Loss{"PackedSetGone", [](auto& folder, auto& draft) { must(remove_item(at(folder, draft.packed))); }},
+        Loss{"ManifestGone", [](auto& folder, auto& draft) { must(remove_item(at(folder, draft.manifest))); }},
+        Loss{"SampleGone", [](auto& folder, auto&) { must(remove_item(folder / "Samples/take.wav")); }},
         Loss{"SampleEdited", [](auto& folder, auto&) { put_file(folder / "Samples/take.wav", "A TAKE"); }},
         Loss{"SampleCut", [](auto& folder, auto&) { put_file(folder / "Samples/take.wav", "a"); }}),
     testing::PrintToStringParamName());

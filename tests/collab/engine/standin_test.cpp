@@ -40,7 +40,7 @@ TEST_F(StandInEngine, MergesByTrackAndAsksWhereBothSidesChanged) {
     const auto asked = must(client.merge(three, out, "Bob"));
     ASSERT_TRUE(asked.as<Merge::NeedsChoice>());
     EXPECT_EQ(asked.as<Merge::NeedsChoice>()->conflicts.size(), 2);
-    EXPECT_FALSE(files::exists(out));
+    EXPECT_FALSE(path_exists(out));
 
     test::put_file(computer.home / "choices.json", R"({"Drums":"theirs","Lead":"mine"})");
     const auto merged = must(client.merge(three, out, "Bob", computer.home / "choices.json"));
@@ -109,7 +109,7 @@ TEST_F(StandInEngine, LeavesRealSetsAlone) {
     test::put_file(computer.home / "Real.als", "\x1f\x8b\x08");
     EXPECT_THAT(failure_of(client.pack(computer.home / "Real.als", computer.home.path(), out)),
                 HasSubstr("is a real Live set"));
-    EXPECT_FALSE(files::exists(out));
+    EXPECT_FALSE(path_exists(out));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ done)",
     }
 
     std::vector<std::string> lines(const Path& file) const {
-        const auto text = files::read(computer.home / file).value_or("");
+        const auto text = read_file(computer.home / file).value_or("");
         const auto pieces = split(text, '\n');
         return {pieces.begin(), pieces.end() - 1};
     }
@@ -63,7 +63,7 @@ done)",
 
     std::future<std::string> hanging_call() {
         auto call = computer.in_background([this] { return answered_by(); });
-        EXPECT_TRUE(test::eventually([&] { return files::remove(computer.home / "hanging").has_value(); }));
+        EXPECT_TRUE(test::eventually([&] { return remove_item(computer.home / "hanging").has_value(); }));
         return call;
     }
 
@@ -98,7 +98,7 @@ TEST_F(EngineProcess, AFailedCommandIsTriedOnAFreshProcessThenOnItsOwn) {
         EXPECT_EQ(answered_by(), "one shot");
         EXPECT_THAT(lines("starts"), ElementsAre("serve", "serve", "ask"));
         EXPECT_EQ(processes(), 0);
-        must(files::remove(computer.home / "starts"));
+        must(remove_item(computer.home / "starts"));
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(EngineProcess, TheGreetingAndASingleRunHaveTheSameLimit) {
     install({.greeting = hang, .one_shot = hang});
     auto call = hanging_call();
     computer.network_clock.elapse(600s);
-    ASSERT_TRUE(test::eventually([&] { return files::exists(computer.home / "hanging"); }));
+    ASSERT_TRUE(test::eventually([&] { return path_exists(computer.home / "hanging"); }));
     computer.network_clock.elapse(600s);
     EXPECT_EQ(call.get(), too_long);
     EXPECT_EQ(processes(), 0);

@@ -28,7 +28,7 @@ protected:
         return as_page_json(ann.run([&] { return flows::create(ann.collab, original, name, confirm); }));
     }
 
-    std::vector<Path> project_folders() const { return files::list(root).value_or(std::vector<Path>()); }
+    std::vector<Path> project_folders() const { return folder_items(root).value_or(std::vector<Path>()); }
 
     Path original = ann.home / "Desktop/Idea.ALS";
     Path root = ann.home / "Music/Vendarilo/Projects";
@@ -65,7 +65,7 @@ TEST_F(Creating, MakesACopyThatLiveOpensAndAFirstVersionThatOthersCanPlay) {
 
 TEST_F(Creating, RefusesWhatIsNoSetOrNoName) {
     put_file(ann.home / "Song.wav", "");
-    must(files::create_folder(ann.home / "Folder.als"));
+    must(create_folder(ann.home / "Folder.als"));
     for (const auto& set : {ann.home / "Song.wav", ann.home / "Folder.als", ann.home / "Gone.als",
                             original.lexically_relative(std::filesystem::current_path())}) {
         EXPECT_EQ(failure_of(flows::create(ann.collab, set, "Demo", true)),
@@ -79,7 +79,7 @@ TEST_F(Creating, RefusesWhatIsNoSetOrNoName) {
 }
 
 TEST_F(Creating, ASetThatLacksFilesNeedsConfirming) {
-    must(files::remove(ann.home / "Desktop/Samples/kick.wav"));
+    must(remove_item(ann.home / "Desktop/Samples/kick.wav"));
     const auto asked = must(create("Demo"));
     EXPECT_EQ(asked.at("projectId"), nullptr);
     EXPECT_THAT(text_of(asked.at("missing").at(0).at("path")), testing::Optional(testing::EndsWith("kick.wav")));
@@ -122,12 +122,12 @@ TEST(NewFolders, AreNeverSharedSoOnesCleanUpSparesTheOthers) {
         std::vector<flows::NewFolder> folders;
         folders.reserve(flow_count);
         for (auto& claim : claims) folders.push_back(claim.get());
-        ASSERT_EQ(must(files::list(root)).size(), flow_count);
+        ASSERT_EQ(must(folder_items(root)).size(), flow_count);
 
         const auto kept = folders.front().path();
         folders.front().keep();
         folders.clear();
-        ASSERT_THAT(must(files::list(root)), ElementsAre(kept));
+        ASSERT_THAT(must(folder_items(root)), ElementsAre(kept));
     }
 }
 

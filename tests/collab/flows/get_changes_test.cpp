@@ -353,7 +353,7 @@ TEST_F(GettingChanges, CarriedPluginDataComesHomeAndUndoRemembersThatItHadNot) {
 
     must(get_changes(bob));
     EXPECT_EQ(bob.set().track("Bass").plugins.at(0).data, "Ann's patch");
-    EXPECT_FALSE(files::exists(carried::file(bob.folder())));
+    EXPECT_FALSE(path_exists(carried::file(bob.folder())));
 
     must(undo(bob));
     EXPECT_EQ(bob.set().track("Bass").plugins.at(0).data, "");

@@ -27,7 +27,7 @@ TEST_F(LocalCopies, TellThePageWhatIsWaiting) {
     ann.save("Bass", "D A");
     const auto saved = as_json(flows::local_info(ann.collab, project));
     EXPECT_EQ(saved.at("waiting"), 1);
-    EXPECT_EQ(saved.at("lastBackup"), iso(must(files::info(ann.folder() / ".vendarilo/last-pack.json")).modified));
+    EXPECT_EQ(saved.at("lastBackup"), iso(must(file_info(ann.folder() / ".vendarilo/last-pack.json")).modified));
 
     service.inject(standin::Fault::answer(standin::refusal(403, "forbidden", "No.")), {"POST */versions"});
     ASSERT_FALSE(ann.upload_drafts());

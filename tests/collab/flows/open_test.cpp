@@ -58,7 +58,7 @@ TEST_F(Opening, FetchesTheHeadIntoANewCopyAndLaterJustOpensThatCopy) {
 
 TEST_F(Opening, ACopyWhoseSetIsGoneIsLeftAloneBesideANewOne) {
     start_project();
-    must(files::rename(bob.set_path(), bob.folder() / "Renamed.als"));
+    must(rename_path(bob.set_path(), bob.folder() / "Renamed.als"));
     must(open());
     EXPECT_EQ(bob.folder(), music / "Projects/Demo (2)");
     EXPECT_EQ(content_of(music / "Projects/Demo/Renamed.als"), song().text());
@@ -77,7 +77,7 @@ TEST_F(Opening, AListenerGetsACopyThatCannotChangeTheProject) {
 TEST_F(Opening, AnotherLiveReleaseStopsItEvenWhenConfirmed) {
     seed_project({.tracks = song().tracks, .creator = "Ableton Live 11.3.2"});
     EXPECT_EQ(must(open(true)), stopped({"This project needs Live 11.3. You have Live 12.1."}, {}));
-    EXPECT_FALSE(files::exists(music));
+    EXPECT_FALSE(path_exists(music));
 }
 
 TEST_F(Opening, WarningsStopItUntilTheyAreConfirmed) {
@@ -100,7 +100,7 @@ TEST_F(Opening, WarningsStopItUntilTheyAreConfirmed) {
         "Open Live with the Vendarilo script so the app can check your Live version.",
         "Vendarilo could not check this computer's Packs and plugins."};
     EXPECT_EQ(must(open()), stopped({}, unchecked));
-    EXPECT_FALSE(files::exists(music));
+    EXPECT_FALSE(path_exists(music));
     EXPECT_THAT(files_below(collab::scratch_dir(bob.app)), IsEmpty());
 
     EXPECT_EQ(must(open(true)).at("warnings"), Json(unchecked));
@@ -122,7 +122,7 @@ TEST_F(Opening, AFailureBeforeTheCopyIsCompleteLeavesNothingBehind) {
         const UnreadableFile unreadable(collab::registry(bob.app));
         EXPECT_THAT(failure_of(open()), testing::StartsWith("Could not read "));
     }
-    EXPECT_THAT(must(files::list(music / "Projects")), IsEmpty());
+    EXPECT_THAT(must(folder_items(music / "Projects")), IsEmpty());
     EXPECT_EQ(failure_of(flows::open_my_set(bob.collab, project)), "Open this project on this computer first.");
 
     bob.set_tool_fails("open", true);

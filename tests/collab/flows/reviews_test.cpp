@@ -65,7 +65,7 @@ TEST_F(Reviewing, AnAcceptedDraftReachesBothCopies) {
     EXPECT_EQ(head().summary, "added Voice");
     EXPECT_EQ(ann.state(), anns_state);
     EXPECT_EQ(ann.live.set_path(), ann.set_path());
-    EXPECT_FALSE(files::exists(preview));
+    EXPECT_FALSE(path_exists(preview));
     EXPECT_THAT(merge_files(ann), IsEmpty());
     EXPECT_EQ(failure_of(listen(review)), "This review is no longer open.");
 
@@ -145,11 +145,11 @@ TEST_F(Reviewing, ARefusalLeavesThePreviewUntilTheReviewIsClosed) {
         {"POST */versions"});
     EXPECT_EQ(failure_of(accept(review)),
               "Only the Owner can remove files from the project. These files would be removed: a, b");
-    EXPECT_TRUE(files::exists(preview));
+    EXPECT_TRUE(path_exists(preview));
 
     EXPECT_EQ(failure_of(close("")), "That id is not valid.");
     must(close(review));
-    EXPECT_FALSE(files::exists(preview));
+    EXPECT_FALSE(path_exists(preview));
     EXPECT_THAT(merge_files(ann), IsEmpty());
     must(close(review));
 }

@@ -241,10 +241,10 @@ TEST_P(SharingWithAFailedWrite, LosesNoSettingsLater) {
     bob.save("Drums", "five");
     const auto obstacle = collab::meta_dir(bob.folder()) / (GetParam() + ".tmp");
     must(bob.upload_drafts());
-    must(files::create_folder(obstacle));
+    must(create_folder(obstacle));
     ASSERT_FALSE(save_version(bob, false));
     ASSERT_EQ(head().number, 2);
-    must(files::remove_tree(obstacle));
+    must(remove_tree(obstacle));
 
     must(bob.engine.set_missing_plugins({}));
     bob.save("Drums", "six");

@@ -66,7 +66,7 @@ TEST_F(Undoing, InPlaceItKeepsTheMergedSetFirst) {
 TEST_F(Undoing, BringsBackAnOldSetThatWasDeleted) {
     const auto before = bobs_copy();
     must(get_changes(bob));
-    must(files::remove(bob.folder() / "Song.als"));
+    must(remove_item(bob.folder() / "Song.als"));
     must(undo(bob));
     EXPECT_EQ(bobs_copy(), before);
 }

@@ -155,8 +155,8 @@ TEST_F(Connection, FreesASenderWhenTheScriptHangs) {
 
 TEST(Listening, IsTriedAgainWhileThePortIsTaken) {
     Computer computer;
-    auto other_program = must(loopback::listen(0));
-    computer.app.config.live_link_port = must(loopback::port_of(other_program));
+    auto other_program = must(listen_on_port(0));
+    computer.app.config.live_link_port = must(port_of(other_program));
     auto& link = computer.own<collab::live_link::LiveLink>(computer.app);
     link.listen({});
     computer.network_clock.elapse(10s);

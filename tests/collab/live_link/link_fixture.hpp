@@ -14,7 +14,7 @@ namespace vendarilo::test {
 /// The script's end of a connection, played by the test byte for byte.
 class RawScript {
 public:
-    explicit RawScript(std::uint16_t port) : socket_(must(loopback::connect(port))) {
+    explicit RawScript(std::uint16_t port) : socket_(must(connect_to_port(port))) {
         const timeval limit{.tv_sec = patience / 1s};
         ::setsockopt(socket_.descriptor(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     }
@@ -39,7 +39,7 @@ public:
         if (::recv(socket_.descriptor(), &first, 1, MSG_PEEK) != 1) abandon("the application sent nothing");
     }
 
-    void hang_up() const { loopback::shut_down(socket_); }
+    void hang_up() const { shut_down_socket(socket_); }
 
     /// Ends what the script sends, and goes on listening.
     void end_sending() const { ::shutdown(socket_.descriptor(), SHUT_WR); }

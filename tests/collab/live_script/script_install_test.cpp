@@ -16,7 +16,7 @@ protected:
     ScriptInstall() {
         app.launch.executable = computer.home / "Vendarilo.app/Contents/MacOS/vendarilo";
         put_script_folder(bundled, "0.5.10");
-        must(files::create_folders(library));
+        must(create_folders(library));
     }
 
     static void put_script_folder(const Path& folder, const std::string& version) {
@@ -94,12 +94,12 @@ TEST_F(ScriptInstall, AFailureLeavesTheInstalledScriptAndItsConfig) {
         const UnreadableFile source(bundled / "protocol.py");
         EXPECT_THAT(failure_of(install()), StartsWith("Could not copy "));
     }
-    must(files::remove_tree(bundled));
+    must(remove_tree(bundled));
     EXPECT_EQ(failure_of(install()), "The Vendarilo script is missing from this app. Reinstall Vendarilo.");
 
     EXPECT_EQ(live_script::version_of(installed), "0.5.1");
     EXPECT_EQ(content_of(installed / "config.json"), "mine");
-    EXPECT_THAT(must(files::list(library / "Remote Scripts")), ElementsAre(installed));
+    EXPECT_THAT(must(folder_items(library / "Remote Scripts")), ElementsAre(installed));
 }
 
 TEST_F(ScriptInstall, TheRefreshOnlyReplacesWhatIsOutdated) {
@@ -123,9 +123,9 @@ TEST_F(ScriptInstall, TheStartReplacesOldTestScriptsButFollowsNoLink) {
     live_script::refresh_live_script(collab);
     computer.stop();
 
-    EXPECT_THAT(must(files::list(library / "Remote Scripts")), ElementsAre(installed));
+    EXPECT_THAT(must(folder_items(library / "Remote Scripts")), ElementsAre(installed));
     EXPECT_THAT(files_below(preferences), ElementsAre("Live 11/User Remote Scripts/Other/__init__.py"));
-    EXPECT_TRUE(files::exists(preferences / "Live 11/User Remote Scripts/Venda_Rilo"));
+    EXPECT_TRUE(path_exists(preferences / "Live 11/User Remote Scripts/Venda_Rilo"));
 }
 
 TEST_F(ScriptInstall, TheRefreshAndTheCommandTakeTurns) {
@@ -143,8 +143,8 @@ TEST_F(ScriptInstall, TheRefreshAndTheCommandTakeTurns) {
 TEST_F(ScriptInstall, AsksForTheUserLibraryAndRemembersOnlyARealOne) {
     const auto needs_folder = json(R"({"needsFolder": true})");
     const auto elsewhere = computer.home / "Studio/user library";
-    must(files::remove_tree(library));
-    must(files::create_folders(elsewhere / "User Library 2"));
+    must(remove_tree(library));
+    must(create_folders(elsewhere / "User Library 2"));
 
     EXPECT_EQ(must(install()), needs_folder);
     EXPECT_EQ(must(install(elsewhere, true)), needs_folder) << "the user cancelled";

@@ -88,7 +88,7 @@ TEST_F(Ending, ASessionThatNeverWasLiveLeavesNothingBehind) {
     join_with_silent_script(ann);
     leave();
     EXPECT_EQ(member(shown(ann), "state"), "left");
-    EXPECT_FALSE(files::exists(live_session::live_work_file(ann.folder())));
+    EXPECT_FALSE(path_exists(live_session::live_work_file(ann.folder())));
     EXPECT_FALSE(ann.collab.OWED.copy());
 }
 

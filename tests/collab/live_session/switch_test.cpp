@@ -190,7 +190,7 @@ TEST_F(Switching, ThatFailsHalfWayPutsSetBaseStateAndFilesBack) {
         put_file(tmp_beside(file) / "in the way", "");
         EXPECT_FALSE(join(ann, switching)) << file;
         EXPECT_EQ(set_and_base(ann), before) << file;
-        must(files::remove_tree(tmp_beside(file)));
+        must(remove_tree(tmp_beside(file)));
     }
     must(ann.engine.fail_command("pack"));
     EXPECT_FALSE(join(ann, switching));

@@ -106,7 +106,7 @@ TEST_P(FailedShare, LeavesTheTrackUnfrozenAndNoDraftOfTheFrozenSet) {
     EXPECT_FALSE(frozen_in_live());
     EXPECT_FALSE(ann.collab.BUSY);
     EXPECT_FALSE(frozen_set_is_drafted());
-    EXPECT_FALSE(files::exists(shared_file(ann.folder())));
+    EXPECT_FALSE(path_exists(shared_file(ann.folder())));
     EXPECT_EQ(requests(ann, "end").size(), work_shown().empty() ? 0U : 1U);
 }
 

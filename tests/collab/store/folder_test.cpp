@@ -45,8 +45,8 @@ TEST(SafeNames, FitTheFileSystemInBytesAndEndBetweenCharacters) {
 
     // What the file system takes: each name with the ending of a temporary file beside it, and no byte more.
     const TempFolder folder;
-    for (const auto& [made, expected] : cases) EXPECT_TRUE(files::write(folder / (made + ".part"), "")) << made;
-    EXPECT_FALSE(files::write(folder / repeated("x", 256), ""));
+    for (const auto& [made, expected] : cases) EXPECT_TRUE(overwrite_file(folder / (made + ".part"), "")) << made;
+    EXPECT_FALSE(overwrite_file(folder / repeated("x", 256), ""));
 }
 
 TEST(SafeNames, OfSetsEndAsLiveExpects) {
@@ -81,7 +81,7 @@ TEST(MakeMeta, CreatesTheLayoutOrNamesTheMetadataFolder) {
     must(make_meta(root / "Demo"));
     for (const auto* const made :
          {".vendarilo/drafts", ".vendarilo/before-merge", ".vendarilo/merge", "Ableton Project Info"}) {
-        EXPECT_TRUE(files::is_folder(root / "Demo" / made)) << made;
+        EXPECT_TRUE(is_folder(root / "Demo" / made)) << made;
     }
 
     put_file(root / "Other/.vendarilo/merge", "");

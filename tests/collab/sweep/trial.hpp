@@ -91,7 +91,7 @@ private:
     std::vector<std::string> sets_within_bobs_reach() {
         const auto folder = bob.folder();
         std::vector<std::string> sets;
-        for (const auto& file : must(files::list(folder))) {
+        for (const auto& file : must(folder_items(folder))) {
             if (file.extension() == ".als") sets.push_back(content_of(file));
         }
         for (const auto& copy : collab::kept::all(folder, "")) {

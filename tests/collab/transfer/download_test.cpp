@@ -34,8 +34,8 @@ protected:
     }
 
     void await_part(const Fetch& fetch, std::size_t size) {
-        ASSERT_TRUE(eventually(
-            [&] { return files::info(with_ending(fetch.dest, ".part")).value_or(files::Info{}).size == size; }));
+        ASSERT_TRUE(
+            eventually([&] { return file_info(with_ending(fetch.dest, ".part")).value_or(FileInfo{}).size == size; }));
     }
 
     /// Lets the progress period pass until the latest report is this one.

@@ -18,15 +18,15 @@ void require_fuse() {
 }
 
 bool is_mounted(const Path& folder) {
-    return contains(must(files::read("/proc/self/mounts")), " " + replace_all(folder.native(), " ", "\\040") + " ");
+    return contains(must(read_file("/proc/self/mounts")), " " + replace_all(folder.native(), " ", "\\040") + " ");
 }
 
 std::vector<pid_t> programs_mounting(const Path& folder) {
     std::vector<pid_t> found;
-    for (const auto& process : must(files::list("/proc"))) {
+    for (const auto& process : must(folder_items("/proc"))) {
         const auto pid = parse_integer<pid_t>(process.filename().native());
         if (!pid) continue;
-        const auto command_line = files::read(process / "cmdline").value_or("");
+        const auto command_line = read_file(process / "cmdline").value_or("");
         const auto words = split(command_line, '\0');
         if (words.size() > 3 && words[1] == "mount" && words[3] == folder.native()) found.push_back(*pid);
     }
@@ -34,7 +34,7 @@ std::vector<pid_t> programs_mounting(const Path& folder) {
     // A program's own child looks like it until that has started its helper.
     const auto all = found;
     std::erase_if(found, [&](pid_t pid) {
-        const auto status = files::read(fmt::format("/proc/{}/status", pid)).value_or("");
+        const auto status = read_file(fmt::format("/proc/{}/status", pid)).value_or("");
         return std::ranges::any_of(all,
                                    [&](pid_t other) { return contains(status, fmt::format("PPid:\t{}\n", other)); });
     });

@@ -79,11 +79,11 @@ drive::MountState ScriptedProgram::settle(drive::MountManager& drive, std::sourc
 }
 
 bool ScriptedProgram::is_idle(pid_t pid) const {
-    return has_exited(pid) || files::exists(folder_ / fmt::format("staying-{}", pid));
+    return has_exited(pid) || path_exists(folder_ / fmt::format("staying-{}", pid));
 }
 
 std::vector<std::string> ScriptedProgram::lines_of(const std::string& name) const {
-    const auto text = files::read(folder_ / name).value_or("");
+    const auto text = read_file(folder_ / name).value_or("");
     const auto lines = split(text, '\n');
     return {lines.begin(), lines.end() - 1};
 }
