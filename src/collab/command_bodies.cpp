@@ -7,7 +7,7 @@ namespace vendarilo::collab {
 
 Result<flows::ShareAnswer> collab_save_version(Collab& collab, const std::string& project_id, std::string_view note,
                                                bool sure) {
-    const auto session = live_session::current(collab, project_id);
+    const auto session = current_session(collab, project_id);
     const bool live = session && session->is_live();
     return flows::share_on(collab, project_id, note, live, {sure ? flows::ShareMode::Sure : flows::ShareMode::Ask});
 }

@@ -8,7 +8,7 @@
 
 namespace vendarilo::overlay {
 
-using collab::live_session::Roster;
+using collab::Roster;
 
 struct Person {
     std::string peer;

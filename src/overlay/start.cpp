@@ -8,7 +8,7 @@ namespace {
 void run_loop(collab::Collab& collab, Overlay& overlay) {
     Loop loop(collab.app, overlay, [&](const Json& ptr) { std::ignore = collab.live.send("pointer", {{"ptr", ptr}}); });
     auto pause = Duration::zero();
-    while (collab.app.clock.sleep_for(pause)) pause = loop.tick(collab::live_session::here(collab).value_or(Roster{}));
+    while (collab.app.clock.sleep_for(pause)) pause = loop.tick(collab::live_roster(collab).value_or(Roster{}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void add_live_commands(Shell& shell) {
         return Json::object();
     });
     router.sync("collab_live_session", takes(project),
-                [&](const std::string& id) { return live_session::current(collab, id); });
+                [&](const std::string& id) { return collab::current_session(collab, id); });
     router.async("collab_live_pointers", takes(flag_argument("on")),
                  [&](bool on) { return empty_object_after(live_session::set_pointers(collab, on)); });
     router.async("collab_live_follow", takes(project, optional_text_argument("peer")),

@@ -19,7 +19,7 @@ bool is_still_owed(Collab& collab) {
 
 bool is_due(Collab& collab, const History& history) {
     const bool on = load_settings(collab.app).live_autosave;
-    const bool in_live_work = live_session::here(collab).has_value();
+    const bool in_live_work = live_roster(collab).has_value();
     if (!on && !in_live_work) return false;
     if (!history.last_press || (in_live_work && history.played)) return true;
     return collab.app.clock.now() - *history.last_press >= (on ? period_when_on : period_in_live_work);
@@ -45,9 +45,9 @@ void tick(Collab& collab, History& history) {
     if (!is_still_owed(collab) && !is_due(collab, history)) return;
 
     auto& app = collab.app;
-    if (can_save_quietly(collab.live) && app.input.may_post_events() && press_if_clear(app, Shortcut::Save)) {
+    if (can_save_quietly(collab.live) && app.input.may_post_events() && press_if_clear(app, LiveShortcut::Save)) {
         history = {.last_press = app.clock.now(), .played = false};
-        set_owed(collab, std::nullopt);
+        set_owed_save(collab, std::nullopt);
     }
 }
 

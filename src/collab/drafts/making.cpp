@@ -47,7 +47,7 @@ Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const
     const auto& folder = held.folder();
     const auto set = at(folder, state.set_name);
     if (!is_file(set)) return fail("{} is missing from the project folder.", state.set_name);
-    if (sounds::frozen_in_file(collab, set)) return false;
+    if (frozen_in_file(collab, set)) return false;
     if (parent_fp && known_fp(folder, set) == parent_fp) return false;
 
     if (progress == Progress::Shown) events::emit_progress(collab.app, held.project_id(), "packing");

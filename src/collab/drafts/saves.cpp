@@ -54,7 +54,7 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     } else if (*queued) {
         collab.worker.kick();
     }
-    if (const auto fp = known_fp(folder, set)) live_session::note_save(collab, folder, project_id, *fp);
+    if (const auto fp = known_fp(folder, set)) note_live_save(collab, folder, project_id, *fp);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::optional<std::string> share_before_session(Collab& collab, const std::strin
 Thread save_at_end(Collab& collab, const std::string& project_id, const std::string& since, const std::string& ended) {
     const flows::ShareMode mode{flows::ShareMode::LiveEnd, since, ended};
     return collab.app.threads.spawn("the save at the end of live work", [&collab, project_id, mode] {
-        if (!wait_for_last_save(collab) || current(collab, project_id)) return;
+        if (!wait_for_last_save(collab) || current_session(collab, project_id)) return;
         if (const auto shared = share_after_session(collab, project_id, mode); !shared) {
             log_line("[live] could not save the live work as a version: {}", shared.error());
         }

@@ -23,10 +23,10 @@ struct End {
 // The callers of these two hold `session_turn`, and have just taken the session out of `ACTIVE`.
 
 /// Tells the script and the page, and keeps the session's work.
-void end_active(Collab& collab, const Active& session, const End& end);
+void end_active(Collab& collab, const ActiveSession& session, const End& end);
 
 /// Keeps the work of a session that was live to its end: records the end, has Live save once more, and then shares
 /// the set as a version.
-void live_ended(Collab& collab, const Active& session);
+void live_ended(Collab& collab, const ActiveSession& session);
 
 }  // namespace vendarilo::collab::live_session

@@ -69,7 +69,7 @@ struct Joining {
     Result<JoinAnswer> share_first(Route route, bool keeps);
     Result<JoinAnswer> ask_or_switch(const StartPoint::Version& start);
     Result<JoinAnswer> make_active(const std::string& version_id, const Path& set, const Switched& switched = {}) const;
-    Result<std::optional<Active>> take_over(Active& session) const;
+    Result<std::optional<ActiveSession>> take_over(ActiveSession& session) const;
 };
 
 Result<JoinAnswer> Joining::run() {
@@ -119,25 +119,25 @@ Result<JoinAnswer> Joining::make_active(const std::string& version_id, const Pat
     const Json message = session_message(pass, version_id, room.epoch, TRY(uids_of(fingerprint)));
 
     const std::scoped_lock turn(collab.session_turn);
-    Active session{.view = joining_view(project_id, pass.role), .project_id = project_id, .set_path = set};
+    ActiveSession session{.view = joining_view(project_id, pass.role), .project_id = project_id, .set_path = set};
     if (const auto replaced = TRY(take_over(session))) end_active(collab, *replaced, {"replaced"});
     TRY(collab.live.send("session", message));
-    emit(collab.app, session.view);
+    emit_session(collab.app, session.view);
     start_pass_refresh(collab, project_id, session.generation);
 
     return Joined{.copy = switched.copy_name, .peers = room.peers, .switched_to = switched.to_number};
 }
 
 /// Completes the session and makes it the active one. Gives the one that was.
-Result<std::optional<Active>> Joining::take_over(Active& session) const {
+Result<std::optional<ActiveSession>> Joining::take_over(ActiveSession& session) const {
     // Sharing and switching take time, in which Live may have opened a set that must not go into this room. Counted
     // first, so that a hello after the look ends the session.
     session.hellos = collab.live.hellos();
     TRY(require_open(collab.live, session.set_path));
 
     session.since = iso(collab.app.clock.wall_time());
-    session.generation = next_generation(collab);
-    sounds::new_session(collab);
+    session.generation = next_session_generation(collab);
+    empty_sound_book(collab);
     return collab.ACTIVE.exchange(session);
 }
 

@@ -12,7 +12,7 @@ struct AppliedReport {
     SessionView view;
 
     /// The session as it was before, when the report says that the script left it.
-    std::optional<Active> ended;
+    std::optional<ActiveSession> ended;
 };
 
 std::optional<AppliedReport> apply_report(Collab& collab, const Json& report, bool pointers) {
@@ -21,7 +21,7 @@ std::optional<AppliedReport> apply_report(Collab& collab, const Json& report, bo
 
     auto view = reported_view((*active)->view, report);
     view.pointers = pointers;
-    if (view.sounds) sounds::decorate(collab, *view.sounds);
+    if (view.sounds) decorate_sound_rows(collab, *view.sounds);
     if (view.state == "left") return AppliedReport{view, std::exchange(*active, std::nullopt)};
     (*active)->view = view;
     return AppliedReport{view};
@@ -46,7 +46,7 @@ void on_script_state(Collab& collab, const Json& message) {
     if (applied->ended) live_ended(collab, *applied->ended);
 
     const auto& view = applied->view;
-    emit(collab.app, view);
+    emit_session(collab.app, view);
     if (view.is_live() && view.sounds) sounds::on_rows(collab, view.project_id, *view.sounds);
 }
 
@@ -56,12 +56,12 @@ Result<> set_pointers(Collab& collab, bool on) {
     TRY(update_settings(collab.app, [&](Settings& settings) { settings.live_pointers = on; }));
 
     const std::scoped_lock turn(collab.session_turn);
-    if (const auto view = apply_pointers(collab, pointers_on(collab.app))) emit(collab.app, *view);
+    if (const auto view = apply_pointers(collab, pointers_on(collab.app))) emit_session(collab.app, *view);
     return {};
 }
 
 Result<> follow(Collab& collab, const std::string& project_id, const std::optional<std::string>& peer) {
-    if (!current(collab, project_id)) return fail("You are not in live work.");
+    if (!current_session(collab, project_id)) return fail("You are not in live work.");
     return collab.live.send("follow", {{"peer", as_json(peer)}});
 }
 

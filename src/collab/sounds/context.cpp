@@ -8,7 +8,7 @@ namespace vendarilo::collab::sounds {
 
 Result<Place> here(Collab& collab, const std::string& project_id) {
     const auto copy = TRY(flows::existing_copy(collab, project_id));
-    const auto set = live_session::live_set(collab, project_id);
+    const auto set = live_set(collab, project_id);
     if (!set) return fail(not_in_live_work);
     return Place{copy.folder, *set};
 }
@@ -24,13 +24,13 @@ PluginNames lacking(Collab& collab, const Path& folder) {
     return names;
 }
 
-void note(Collab& collab, const std::string& track, Note next) {
+void note(Collab& collab, const std::string& track, SoundNote next) {
     collab.BOOK.lock()->notes[track] = std::move(next);
-    live_session::sounds_changed(collab);
+    session_sounds_changed(collab);
 }
 
 Result<> note_outcome(Collab& collab, const std::string& track, Result<> outcome) {
-    note(collab, track, outcome ? Note() : Note{.error = outcome.error()});
+    note(collab, track, outcome ? SoundNote() : SoundNote{.error = outcome.error()});
     return outcome;
 }
 

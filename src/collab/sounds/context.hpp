@@ -21,7 +21,7 @@ Result<Place> here(Collab& collab, const std::string& project_id);
 PluginNames lacking(Collab& collab, const Path& folder);
 
 /// Replaces the track's note, and shows the page the rows with it.
-void note(Collab& collab, const std::string& track, Note next);
+void note(Collab& collab, const std::string& track, SoundNote next);
 
 /// Notes that the work on the track is over, with its failure if it had one, and passes the outcome on.
 Result<> note_outcome(Collab& collab, const std::string& track, Result<> outcome);

@@ -16,7 +16,7 @@ bool is_shared(const Json& row) { return !member(row, "from").is_null(); }
 bool is_shared_by_another(const Json& row) { return is_shared(row) && !says(row, "mine"); }
 
 /// Enters the row in the book, and answers whether it is news.
-bool see(Book& book, const Json& row) {
+bool see(SoundBook& book, const Json& row) {
     const auto track = text_of(member(row, "track"));
     const auto rev = integer_of(member(row, "rev"));
     if (!is_shared_by_another(row) || !track || !rev) return false;
@@ -53,13 +53,13 @@ void follow(Collab& collab, const std::string& project_id, const std::vector<Jso
     const auto lacked = lacking(collab, copy->folder);
     if (news.first) {
         // The page got these rows before it was known what this computer lacks.
-        live_session::sounds_changed(collab);
+        session_sounds_changed(collab);
         for (const auto& [track, sound] : to_offer(rows, all_shared(copy->folder), lacked)) {
             offer_again(collab.live, track, sound);
         }
     }
     for (const auto& row : news.changed) {
-        if (!wants(row, lacked, choice_for(collab, row))) continue;
+        if (!wants(row, lacked, sound_choice_for(collab, row))) continue;
         const auto got = get(collab, project_id, copy->folder, row);
         if (!got) log_line("[live] could not play a shared sound: {}", got.error());
     }
@@ -77,7 +77,7 @@ void on_rows(Collab& collab, const std::string& project_id, const std::vector<Js
 
 bool wants(const Json& row, const PluginNames& lacking, std::optional<bool> choice) {
     if (!is_shared_by_another(row) || says(row, "refused")) return false;
-    return choice.value_or(says(row, "here") || !says(row, "own") || lacks(row, lacking));
+    return choice.value_or(says(row, "here") || !says(row, "own") || lacks_instrument(row, lacking));
 }
 
 std::vector<std::pair<std::string, Shared>> to_offer(const std::vector<Json>& rows, SharedSounds shared,
@@ -86,7 +86,7 @@ std::vector<std::pair<std::string, Shared>> to_offer(const std::vector<Json>& ro
     for (const auto& row : rows) {
         const auto track = text_of(member(row, "track"));
         const auto name = text_of(member(row, "name"));
-        if (!track || !name || !says(row, "own") || is_shared(row) || lacks(row, lacking)) continue;
+        if (!track || !name || !says(row, "own") || is_shared(row) || lacks_instrument(row, lacking)) continue;
 
         // Taken out, so that of two tracks with one name only the first gets the sound.
         if (auto entry = shared.extract(*name)) offers.emplace_back(*track, std::move(entry.mapped()));

@@ -41,8 +41,8 @@ Result<> freeze(Collab& collab, const std::string& track, Want want, const std::
     // after a wait the track is selected again: the click that was waited out may have been on another.
     while (true) {
         if (is_as_wanted(TRY(ask(collab.live, "look", {{"track", track}, {"select", true}})), want)) return {};
-        if (autosave::press_if_clear(app, autosave::Shortcut::Freeze)) break;
-        if (!autosave::await_clear_moment(app, press_limit)) {
+        if (press_if_clear(app, LiveShortcut::Freeze)) break;
+        if (!await_clear_moment(app, press_limit)) {
             return fail("Ableton did not come to the front. Click Ableton once, then try again.");
         }
     }
@@ -54,7 +54,7 @@ Result<> freeze(Collab& collab, const std::string& track, Want want, const std::
 
 bool save(App& app, const Path& set) {
     const auto before = transfer::stamp_of(set);
-    if (!autosave::press_in_live(app, autosave::Shortcut::Save, press_limit)) return false;
+    if (!press_in_live(app, LiveShortcut::Save, press_limit)) return false;
 
     const auto deadline = app.clock.now() + save_limit;
     auto last = before;

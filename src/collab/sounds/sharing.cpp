@@ -47,8 +47,8 @@ struct Prepared {
 
 Result<> check_has_instrument(Collab& collab, const std::string& project_id, const Path& folder,
                               const std::string& track) {
-    const auto row = live_session::sound_row(collab, project_id, track);
-    if (!row || !lacks(*row, lacking(collab, folder))) return {};
+    const auto row = sound_row(collab, project_id, track);
+    if (!row || !lacks_instrument(*row, lacking(collab, folder))) return {};
     return fail("This computer does not have {}. A person who has it can share the sound.",
                 text_of(member(*row, "device")).value_or("the plug-in"));
 }
@@ -100,7 +100,7 @@ Result<> unfreeze(Collab& collab, const Place& place, const Track& track,
 }
 
 void replace_frozen_file(Collab& collab, const Path& set) {
-    if (frozen_in_file(collab, set) && !save(collab.app, set)) autosave::set_owed(collab, set);
+    if (frozen_in_file(collab, set) && !save(collab.app, set)) set_owed_save(collab, set);
 }
 
 /// The part of a share that happens in Live. The project's lock keeps the save of the frozen set from becoming a
@@ -148,7 +148,7 @@ Result<> share(Collab& collab, const std::string& project_id, const std::string&
 
 Result<> stop(Collab& collab, const std::string& project_id, const std::string& track) {
     const auto place = TRY(here(collab, project_id));
-    const auto row = live_session::sound_row(collab, project_id, track);
+    const auto row = sound_row(collab, project_id, track);
     const auto name = row ? text_of(member(*row, "name")) : std::nullopt;
 
     TRY(ask(collab.live, "clear", {{"track", track}}));

@@ -66,9 +66,9 @@ Result<> fetch_and_place(Collab& collab, const std::string& project_id, const Pa
     TRY(fetch(collab.app, project_id, folder, files));
 
     // A newer row has a fetch of its own.
-    const auto latest = live_session::sound_row(collab, project_id, track);
+    const auto latest = sound_row(collab, project_id, track);
     if (!latest || member(*latest, "rev") != member(row, "rev")) return {};
-    if (choice_for(collab, row) == false) return {};
+    if (sound_choice_for(collab, row) == false) return {};
 
     TRY(ask(collab.live, "place", {{"track", track}, {"paths", paths_of(folder, files)}}));
     return {};
@@ -91,7 +91,7 @@ Result<> choose(Collab& collab, const std::string& project_id, const std::string
         return {};
     }
 
-    const auto row = live_session::sound_row(collab, project_id, track);
+    const auto row = sound_row(collab, project_id, track);
     if (!row || member(*row, "from").is_null()) return fail(track_is_gone);
     return get(collab, project_id, place.folder, *row);
 }

@@ -58,7 +58,7 @@ public:
     App& app;
     live_link::LiveLink live;
     engine::Client engine;
-    drafts::Worker worker;
+    DraftsWorker worker;
 
     /// Empty while the main window is not a side panel.
     Guarded<std::optional<PanelBounds>> panel_bounds;
@@ -78,7 +78,7 @@ public:
     std::mutex script_installation;
 
     /// This computer's one live session. Never held across a message, a request or an event.
-    Guarded<std::optional<live_session::Active>> ACTIVE;
+    Guarded<std::optional<ActiveSession>> ACTIVE;
 
     /// The number of joins so far.
     std::atomic<std::uint64_t> GENERATION = 0;
@@ -89,8 +89,8 @@ public:
     /// A sound is being prepared in Live, which must get no other key presses meanwhile.
     std::atomic<bool> BUSY = false;
 
-    Guarded<std::optional<sounds::FrozenSet>> FROZEN;
-    Guarded<sounds::Book> BOOK;
+    Guarded<std::optional<FrozenSet>> FROZEN;
+    Guarded<SoundBook> BOOK;
 
 private:
     ProjectLocks locks_;

@@ -3,7 +3,7 @@
 #include "collab/state/collab.hpp"
 #include "collab/store/paths.hpp"
 
-namespace vendarilo::collab::sounds {
+namespace vendarilo::collab {
 namespace {
 
 std::optional<FrozenSet> as_it_is_now(const Path& set) {
@@ -21,4 +21,4 @@ bool frozen_in_file(const Collab& collab, const Path& set) {
     return frozen && frozen == as_it_is_now(set);
 }
 
-}  // namespace vendarilo::collab::sounds
+}  // namespace vendarilo::collab

@@ -6,10 +6,8 @@
 #include "collab/transfer/local_files.hpp"
 
 namespace vendarilo::collab {
-class Collab;
-}
 
-namespace vendarilo::collab::sounds {
+class Collab;
 
 /// A set file as it was saved with a track frozen for sharing. That is not the user's work, and becomes no draft.
 struct FrozenSet {
@@ -25,4 +23,4 @@ void note_frozen(Collab& collab, const Path& set);
 /// Whether the file is the remembered one, and unchanged since.
 bool frozen_in_file(const Collab& collab, const Path& set);
 
-}  // namespace vendarilo::collab::sounds
+}  // namespace vendarilo::collab

@@ -2,7 +2,7 @@
 
 #include "host/front_live.hpp"
 
-namespace vendarilo::collab::autosave {
+namespace vendarilo::collab {
 namespace {
 
 constexpr KeyEvent save_key{.key_code = 1, .character = 's', .modifiers = command_flag};
@@ -19,8 +19,8 @@ bool user_holds_something(Input& input) {
 
 bool is_clear(App& app) { return live_in_front(app.workspace) && !user_holds_something(app.input); }
 
-void press(Input& input, Shortcut shortcut) {
-    auto key = shortcut == Shortcut::Freeze ? freeze_key : save_key;
+void press(Input& input, LiveShortcut shortcut) {
+    auto key = shortcut == LiveShortcut::Freeze ? freeze_key : save_key;
     for (const bool down : {true, false}) {
         key.down = down;
         if (!input.post_key(key)) return;
@@ -29,7 +29,7 @@ void press(Input& input, Shortcut shortcut) {
 
 }  // namespace
 
-bool press_if_clear(App& app, Shortcut shortcut) {
+bool press_if_clear(App& app, LiveShortcut shortcut) {
     if (!is_clear(app)) return false;
     press(app.input, shortcut);
     return true;
@@ -46,12 +46,12 @@ bool await_clear_moment(App& app, Duration timeout) {
     return true;
 }
 
-bool press_in_live(App& app, Shortcut shortcut, Duration timeout) {
+bool press_in_live(App& app, LiveShortcut shortcut, Duration timeout) {
     if (!await_clear_moment(app, timeout)) return false;
     press(app.input, shortcut);
     return true;
 }
 
-void set_owed(Collab& collab, std::optional<Path> set) { collab.OWED.exchange(std::move(set)); }
+void set_owed_save(Collab& collab, std::optional<Path> set) { collab.OWED.exchange(std::move(set)); }
 
-}  // namespace vendarilo::collab::autosave
+}  // namespace vendarilo::collab

@@ -6,7 +6,7 @@
 #include "base/json_fields.hpp"
 #include "collab/state/collab.hpp"
 
-namespace vendarilo::collab::live_session {
+namespace vendarilo::collab {
 
 /// What a project remembers of its last live session, for the next join.
 struct LiveWork {
@@ -29,6 +29,6 @@ Path live_work_file(const Path& folder);
 std::optional<LiveWork> live_work(const Path& folder);
 
 /// Records a save of the project's set, if the project's session is live.
-void note_save(Collab& collab, const Path& folder, const std::string& project_id, const std::string& fingerprint);
+void note_live_save(Collab& collab, const Path& folder, const std::string& project_id, const std::string& fingerprint);
 
-}  // namespace vendarilo::collab::live_session
+}  // namespace vendarilo::collab

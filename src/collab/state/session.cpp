@@ -4,7 +4,7 @@
 
 #include "collab/state/collab.hpp"
 
-namespace vendarilo::collab::live_session {
+namespace vendarilo::collab {
 namespace {
 
 /// A row without the key differs from one whose peer is null.
@@ -18,15 +18,15 @@ std::optional<SessionView> redecorated_view(Collab& collab) {
     if (!*active) return std::nullopt;
     auto& view = (*active)->view;
     if (!view.sounds) return std::nullopt;
-    sounds::decorate(collab, *view.sounds);
+    decorate_sound_rows(collab, *view.sounds);
     return view;
 }
 
 }  // namespace
 
-std::uint64_t next_generation(Collab& collab) { return ++collab.GENERATION; }
+std::uint64_t next_session_generation(Collab& collab) { return ++collab.GENERATION; }
 
-std::optional<SessionView> current(const Collab& collab, const std::string& project_id) {
+std::optional<SessionView> current_session(const Collab& collab, const std::string& project_id) {
     const auto active = collab.ACTIVE.lock();
     if (!*active || (*active)->project_id != project_id) return std::nullopt;
     return (*active)->view;
@@ -38,7 +38,7 @@ std::optional<Path> live_set(const Collab& collab, const std::string& project_id
     return (*active)->set_path;
 }
 
-std::optional<Roster> here(const Collab& collab) {
+std::optional<Roster> live_roster(const Collab& collab) {
     const auto active = collab.ACTIVE.lock();
     if (!*active || !(*active)->view.is_live()) return std::nullopt;
     const auto& view = (*active)->view;
@@ -46,7 +46,7 @@ std::optional<Roster> here(const Collab& collab) {
 }
 
 std::optional<Json> sound_row(const Collab& collab, const std::string& project_id, const std::string& track) {
-    const auto view = current(collab, project_id);
+    const auto view = current_session(collab, project_id);
     if (!view || !view->sounds) return std::nullopt;
     for (const auto& row : *view->sounds) {
         if (text_of(member(row, "track")) == track) return std::make_optional(row);
@@ -54,16 +54,16 @@ std::optional<Json> sound_row(const Collab& collab, const std::string& project_i
     return std::nullopt;
 }
 
-bool alone(const SessionView& view) {
+bool alone_in_session(const SessionView& view) {
     const auto own = view.me ? peer_of(*view.me) : std::nullopt;
     return std::ranges::all_of(view.peers, [&](const Json& row) { return peer_of(row) == own; });
 }
 
-void emit(App& app, const SessionView& view) { app.emit("collab://live-session", view); }
+void emit_session(App& app, const SessionView& view) { app.emit("collab://live-session", view); }
 
-void sounds_changed(Collab& collab) {
+void session_sounds_changed(Collab& collab) {
     const std::scoped_lock turn(collab.session_turn);
-    if (const auto view = redecorated_view(collab)) emit(collab.app, *view);
+    if (const auto view = redecorated_view(collab)) emit_session(collab.app, *view);
 }
 
-}  // namespace vendarilo::collab::live_session
+}  // namespace vendarilo::collab

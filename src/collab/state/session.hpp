@@ -10,12 +10,10 @@
 #include "base/path.hpp"
 #include "host/app.hpp"
 
-namespace vendarilo::collab {
-class Collab;
-}
-
 // The data of the live session, and the ways to read it. Each function that is given `Collab` takes `ACTIVE` itself.
-namespace vendarilo::collab::live_session {
+namespace vendarilo::collab {
+
+class Collab;
 
 /// All that the page and the overlay know of a session. Most of it is the Live script's last report.
 struct SessionView {
@@ -57,7 +55,7 @@ struct SessionView {
     }
 };
 
-struct Active {
+struct ActiveSession {
     SessionView view;
     std::string project_id;
 
@@ -86,27 +84,27 @@ struct Roster {
 };
 
 /// 1 for the first join, and more for each later one.
-std::uint64_t next_generation(Collab& collab);
+std::uint64_t next_session_generation(Collab& collab);
 
 /// The view of that project's session, in whatever state.
-std::optional<SessionView> current(const Collab& collab, const std::string& project_id);
+std::optional<SessionView> current_session(const Collab& collab, const std::string& project_id);
 
 /// The set of that project's session, while it is live.
 std::optional<Path> live_set(const Collab& collab, const std::string& project_id);
 
 /// Nothing unless a session is live.
-std::optional<Roster> here(const Collab& collab);
+std::optional<Roster> live_roster(const Collab& collab);
 
 /// The first shared-sound row for the track in that project's session.
 std::optional<Json> sound_row(const Collab& collab, const std::string& project_id, const std::string& track);
 
 /// Whether the roster shows nobody but this user.
-bool alone(const SessionView& view);
+bool alone_in_session(const SessionView& view);
 
 /// Sends the page "collab://live-session".
-void emit(App& app, const SessionView& view);
+void emit_session(App& app, const SessionView& view);
 
 /// Decorates the session's sound rows afresh and shows them to the page, if there are any.
-void sounds_changed(Collab& collab);
+void session_sounds_changed(Collab& collab);
 
-}  // namespace vendarilo::collab::live_session
+}  // namespace vendarilo::collab

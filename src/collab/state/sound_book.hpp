@@ -10,13 +10,11 @@
 #include "base/json.hpp"
 
 namespace vendarilo::collab {
-class Collab;
-}
 
-namespace vendarilo::collab::sounds {
+class Collab;
 
 /// What the page is told about the work on a track's sound.
-struct Note {
+struct SoundNote {
     /// "freezing", "saving", "unfreezing", "uploading" or "getting".
     std::optional<std::string> work;
 
@@ -35,8 +33,8 @@ struct SeenRow {
 using PluginNames = std::vector<std::string>;
 
 /// What this computer knows about the sounds of the current live work. The maps go by track id.
-struct Book {
-    std::map<std::string, Note> notes;
+struct SoundBook {
+    std::map<std::string, SoundNote> notes;
 
     /// Whether the user wants to hear the track's shared sound, once they have said so.
     std::map<std::string, bool> choices;
@@ -51,18 +49,18 @@ struct Book {
 };
 
 /// Empties the book, for a new join.
-void new_session(Collab& collab);
+void empty_sound_book(Collab& collab);
 
 /// What the user has chosen for the row's track, if anything.
-std::optional<bool> choice_for(const Collab& collab, const Json& row);
+std::optional<bool> sound_choice_for(const Collab& collab, const Json& row);
 
 /// Sets "work", "error" and "lacks" on each row that is an object. May be called with `ACTIVE` held.
-void decorate(Collab& collab, std::vector<Json>& rows);
+void decorate_sound_rows(Collab& collab, std::vector<Json>& rows);
 
 /// Whether the row's instrument is missing here, by the script's word or because it is among the lacking plug-ins.
-bool lacks(const Json& row, const PluginNames& lacking);
+bool lacks_instrument(const Json& row, const PluginNames& lacking);
 
 /// The form in which plug-in names are compared: letters and digits only, in lower case.
-std::string plain(std::string_view name);
+std::string plain_plugin_name(std::string_view name);
 
-}  // namespace vendarilo::collab::sounds
+}  // namespace vendarilo::collab

@@ -4,10 +4,10 @@
 
 #include "base/monitor.hpp"
 
-namespace vendarilo::collab::drafts {
+namespace vendarilo::collab {
 
 /// The wake-up of the thread that uploads drafts.
-class Worker {
+class DraftsWorker {
 public:
     /// Asks for a pass now. A kick that comes during a pass is remembered, and another pass follows.
     void kick() {
@@ -24,4 +24,4 @@ private:
     Monitor<bool> kicked_;
 };
 
-}  // namespace vendarilo::collab::drafts
+}  // namespace vendarilo::collab

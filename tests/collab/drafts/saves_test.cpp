@@ -196,12 +196,12 @@ TEST_F(Saves, AQueueThatCannotBeReadIsNeverOverwrittenButADamagedOneIs) {
 
 TEST_F(Saves, OnlyASaveDuringTheProjectsLiveSessionIsNotedAsLiveWork) {
     const auto save_in = [&](const std::string& project_id, const char* state, const char* notes) {
-        ann.collab.ACTIVE.exchange(live_session::Active{.view = {.state = state, .peers = {json(R"({"peer": "b"})")}},
-                                                        .project_id = project_id,
-                                                        .set_path = ann.set_path(),
-                                                        .since = "then"});
+        ann.collab.ACTIVE.exchange(collab::ActiveSession{.view = {.state = state, .peers = {json(R"({"peer": "b"})")}},
+                                                         .project_id = project_id,
+                                                         .set_path = ann.set_path(),
+                                                         .since = "then"});
         ann.save("Bass", notes);
-        return as_json(live_session::live_work(ann.folder()));
+        return as_json(collab::live_work(ann.folder()));
     };
     EXPECT_EQ(save_in(project, "joining", "D"), nullptr);
     EXPECT_EQ(save_in("another", "live", "E"), nullptr);

@@ -118,7 +118,7 @@ protected:
 
     void set_bobs_session(const std::string& project_id, const std::string& state) {
         *bob.collab.ACTIVE.lock() =
-            collab::live_session::Active{.view = {.project_id = project_id, .state = state}, .project_id = project_id};
+            collab::ActiveSession{.view = {.project_id = project_id, .state = state}, .project_id = project_id};
     }
 
     Json keys = json(R"([{"track": "Keys", "device": "everything", "format": "", "what": "track"}])");

@@ -40,17 +40,17 @@ TEST_P(EachEnd, IsShownRecordedAndFollowedByAVersion) {
     const auto& way = GetParam();
     go_live(ann);
     ann.save("Bass", "made together");
-    EXPECT_EQ(must(live_session::live_work(ann.folder())).ended, std::nullopt);
+    EXPECT_EQ(must(collab::live_work(ann.folder())).ended, std::nullopt);
 
     way.end(ann, project);
     await_shown(ann, "state", "left");
     EXPECT_EQ(member(shown(ann), "error"), way.error);
     EXPECT_EQ(member(shown(ann), "peers"), Json::array());
-    EXPECT_FALSE(live_session::current(ann.collab, project));
+    EXPECT_FALSE(collab::current_session(ann.collab, project));
     EXPECT_EQ(ann.collab.OWED.exchange({}).has_value(), way.owes_save);
     if (ann.collab.live.connected()) EXPECT_THAT(sent(ann, "session_end"), SizeIs(way.tells_script ? 1 : 0));
 
-    const auto work = must(live_session::live_work(ann.folder()));
+    const auto work = must(collab::live_work(ann.folder()));
     EXPECT_EQ(work.fp, ann.set().fingerprint());
     EXPECT_EQ(work.ended, iso(ann.clock.wall_time()));
     EXPECT_TRUE(work.alone);
@@ -81,23 +81,23 @@ TEST_F(Ending, IsNotCausedByAnotherProjectOrByTheSameSet) {
     go_live(ann);
     live_session::leave(ann.collab, "another-project");
     live_session::on_live_changed(ann.collab);
-    EXPECT_TRUE(live_session::live_set(ann.collab, project));
+    EXPECT_TRUE(collab::live_set(ann.collab, project));
 }
 
 TEST_F(Ending, ASessionThatNeverWasLiveLeavesNothingBehind) {
     join_with_silent_script(ann);
     leave();
     EXPECT_EQ(member(shown(ann), "state"), "left");
-    EXPECT_FALSE(path_exists(live_session::live_work_file(ann.folder())));
+    EXPECT_FALSE(path_exists(collab::live_work_file(ann.folder())));
     EXPECT_FALSE(ann.collab.OWED.copy());
 }
 
 TEST_F(Ending, DoesNotTakeOverTheFingerprintOfAnEarlierSession) {
     go_live(bob);
-    put_file(live_session::live_work_file(ann.folder()), R"({"fp": "old", "since": "2020-01-01T00:00:00.000Z"})");
+    put_file(collab::live_work_file(ann.folder()), R"({"fp": "old", "since": "2020-01-01T00:00:00.000Z"})");
     go_live(ann);
     leave();
-    const auto work = must(live_session::live_work(ann.folder()));
+    const auto work = must(collab::live_work(ann.folder()));
     EXPECT_EQ(work.fp, "");
     EXPECT_FALSE(work.alone);
 }
@@ -122,7 +122,7 @@ TEST_F(Ending, TheVersionWaitsForTheOwedSaveAndHoldsItsEdits) {
 
 TEST_F(Ending, TheVersionIsMadeAfterAllWhenTheOwedSaveNeverComes) {
     ann.save("Bass", "D A");
-    collab::autosave::set_owed(ann.collab, ann.set_path());
+    collab::set_owed_save(ann.collab, ann.set_path());
     const auto began = ann.clock.now();
     const auto thread = live_session::save_at_end(ann.collab, project, "", "");
     ASSERT_TRUE(ann.clock.skip_waits_until(15s, [&] { return thread.finished(); }));

@@ -75,8 +75,7 @@ TEST_F(Joining, SharesAlthoughBehindWhenTheHeadWasMadeInTheSetsLastLiveWork) {
     seed_version(bob, song_with_bass("half way"));
     ann.save("Bass", "all the way");
     const auto answer_after = [&](const std::string& fp, WallTime ended) {
-        must(write_json(live_session::live_work_file(ann.folder()),
-                        live_session::LiveWork{fp, iso(session_began), iso(ended)}));
+        must(write_json(collab::live_work_file(ann.folder()), collab::LiveWork{fp, iso(session_began), iso(ended)}));
         return must(join(ann));
     };
 

@@ -56,7 +56,7 @@ TEST_F(Running, EachReportRebuildsTheViewWhateverItsShape) {
         auto expected = bare;
         expected.update(json(differences));
         EXPECT_EQ(shown(ann), expected) << fields;
-        EXPECT_EQ(as_json(live_session::current(ann.collab, project)), expected) << fields;
+        EXPECT_EQ(as_json(collab::current_session(ann.collab, project)), expected) << fields;
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(Running, ThePageEndsUpRightWhenReportsJoinsAndLeavesRace) {
                           repeatedly([&] { report(R"({"state": "left"})"); })};
         for (auto& racer : racers) racer.get();
 
-        const auto view = live_session::current(ann.collab, project);
+        const auto view = collab::current_session(ann.collab, project);
         EXPECT_EQ(member(shown(ann), "state"), view ? view->state : "left");
     }
 

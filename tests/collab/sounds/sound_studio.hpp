@@ -34,7 +34,7 @@ protected:
 
     /// The track's row as the page has it; null when there is none.
     Json row(const Musician& musician) const {
-        return collab::live_session::sound_row(musician.collab, project, keys).value_or(nullptr);
+        return collab::sound_row(musician.collab, project, keys).value_or(nullptr);
     }
 
     /// The requests of that kind that the musician's Live script has had.

@@ -135,7 +135,7 @@ TEST_F(UsingSounds, RowsOfAnyShapeReachThePageAndOnlyWellFormedOnesAreFollowed) 
     ASSERT_TRUE(eventually([&] { return !bob.collab.BOOK.lock()->seen.empty(); }));
     EXPECT_THAT(bob.collab.BOOK.copy().seen, ElementsAre(testing::Key("b")));
 
-    const auto shown = must(must(live_session::current(bob.collab, project)).sounds);
+    const auto shown = must(must(collab::current_session(bob.collab, project)).sounds);
     EXPECT_EQ(as_json(std::vector(shown.begin(), shown.begin() + 3)), json(R"([7, null, ["track"]])"));
     EXPECT_EQ(shown.at(3), json(R"({"track": 3, "from": "ann", "rev": 1, "missing": true,
                                     "work": null, "error": null, "lacks": true})"));
