@@ -54,8 +54,8 @@ using HttpSink = std::function<bool(int status, std::string_view bytes)>;
 /// Blocking requests for one thread at a time, over connections that it keeps open between them.
 ///
 /// It speaks http and https only, follows up to five redirects, and never takes the Authorization header to another
-/// origin. A request fails when no answer arrives; any answer, whatever its status, is a `HttpResponse`. The limits run
-/// on `clock`, and stopping that clock ends a request.
+/// origin. A request fails when no answer arrives; any answer, whatever its status, is an `HttpResponse`. The limits
+/// run on `clock`, and stopping that clock ends a request.
 class HttpClient {
 public:
     HttpClient(Clock& clock, HttpLimits limits);
