@@ -10,8 +10,8 @@ namespace vendarilo {
 
 KeychainItem device_token_item(const std::string& account);
 
-Result<std::optional<std::string>> load_device_token(App& app, const std::string& account);
-Result<> save_device_token(App& app, const std::string& account, const std::string& token);
-Result<> delete_device_token(App& app, const std::string& account);
+Result<std::optional<std::string>> load_token(App& app, const std::string& account);
+Result<> save_token(App& app, const std::string& account, const std::string& token);
+Result<> delete_token(App& app, const std::string& account);
 
 }  // namespace vendarilo

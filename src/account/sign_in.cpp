@@ -8,7 +8,7 @@ namespace vendarilo {
 Result<std::optional<SignIn>> stored_sign_in(App& app) {
     const auto email = load_settings(app).email;
     if (!email) return std::nullopt;
-    const auto token = TRY(load_device_token(app, *email));
+    const auto token = TRY(load_token(app, *email));
     if (!token) return std::nullopt;
     return SignIn{*email, *token};
 }
@@ -21,8 +21,8 @@ bool counts_as_signed_in(App& app) {
 Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& device_id) {
     const LockedSettings file(app);
     auto settings = TRY(file.load_to_change());
-    const auto previous_token = load_device_token(app, sign_in.email).value_or(std::nullopt);
-    if (!save_device_token(app, sign_in.email, sign_in.token)) {
+    const auto previous_token = load_token(app, sign_in.email).value_or(std::nullopt);
+    if (!save_token(app, sign_in.email, sign_in.token)) {
         return fail("Could not store the sign-in on this computer.");
     }
 
@@ -31,7 +31,7 @@ Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& de
     TRY(file.save(settings));
 
     if (previous_account && previous_account != sign_in.email) {
-        std::ignore = delete_device_token(app, *previous_account);
+        std::ignore = delete_token(app, *previous_account);
     }
     return previous_account != sign_in.email || previous_token != sign_in.token;
 }
@@ -44,7 +44,7 @@ Result<std::optional<std::string>> forget_locked(App& app, const LockedSettings&
     if (!settings) return not_removed;
 
     auto account = std::exchange(settings->email, std::nullopt);
-    if (account && (!delete_device_token(app, *account) || !file.save(*settings))) return not_removed;
+    if (account && (!delete_token(app, *account) || !file.save(*settings))) return not_removed;
     return account;
 }
 

@@ -46,7 +46,7 @@ void Loop::rest() {
 
 void Loop::ask_for_trust() {
     tracker_.drop_walker();
-    if (live_in_front(app_.workspace)) prompt_for_access_once(app_);
+    if (live_in_front(app_.workspace)) prompt_once(app_);
 }
 
 void Loop::step(const Roster& roster, const std::vector<Person>& others) {

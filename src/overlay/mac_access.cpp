@@ -44,7 +44,7 @@ AccessStatus access_ask(App& app) {
     return access_status(app);
 }
 
-void prompt_for_access_once(App& app) {
+void prompt_once(App& app) {
     if (!app.accessibility.is_trusted()) prompt_if_first(app);
 }
 

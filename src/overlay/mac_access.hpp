@@ -22,6 +22,6 @@ AccessStatus access_status(App& app);
 AccessStatus access_ask(App& app);
 
 /// The same without System Settings, for when the user has not asked.
-void prompt_for_access_once(App& app);
+void prompt_once(App& app);
 
 }  // namespace vendarilo::overlay

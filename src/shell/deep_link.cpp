@@ -15,7 +15,7 @@ bool is_uuid(std::string_view text) {
     });
 }
 
-std::optional<std::string> project_of_link(std::string_view address) {
+std::optional<std::string> project_of(std::string_view address) {
     // A user, a port, a query, a fragment or a longer path each break either the beginning or the id.
     constexpr std::string_view beginning = "vendarilo://open/";
     if (ascii_lower(address.substr(0, beginning.size())) != beginning) return std::nullopt;
@@ -26,12 +26,12 @@ std::optional<std::string> project_of_link(std::string_view address) {
 
 std::optional<std::string> first_linked_project(const std::vector<std::string>& addresses) {
     for (const auto& address : addresses) {
-        if (auto id = project_of_link(address)) return id;
+        if (auto id = project_of(address)) return id;
     }
     return std::nullopt;
 }
 
-void open_linked_project(Shell& shell, std::string_view project_id) {
+void open_project(Shell& shell, std::string_view project_id) {
     if (!counts_as_signed_in(shell.app)) return open_setup(shell);
     open_page(shell, shared_project_path(project_id));
 }

@@ -14,12 +14,12 @@ namespace vendarilo {
 bool is_uuid(std::string_view text);
 
 /// The id as the link spells it.
-std::optional<std::string> project_of_link(std::string_view address);
+std::optional<std::string> project_of(std::string_view address);
 
 /// That of the first project link.
 std::optional<std::string> first_linked_project(const std::vector<std::string>& addresses);
 
 /// Without a sign-in, the setup page opens instead and the link is forgotten.
-void open_linked_project(Shell& shell, std::string_view project_id);
+void open_project(Shell& shell, std::string_view project_id);
 
 }  // namespace vendarilo

@@ -45,7 +45,7 @@ bool same_origin(std::string_view address, std::string_view origin) {
     return found && found == origin_of(origin);
 }
 
-NavDecision decide_navigation(std::string_view address, std::string_view service_origin) {
+NavDecision decide(std::string_view address, std::string_view service_origin) {
     if (is_embedded(address) || same_origin(address, service_origin) || address == "about:blank") {
         return NavDecision::Allow;
     }

@@ -13,6 +13,6 @@ bool is_web_address(std::string_view address);
 /// Same scheme, host and port. A blob has the origin of the page that made it.
 bool same_origin(std::string_view address, std::string_view origin);
 
-NavDecision decide_navigation(std::string_view address, std::string_view service_origin);
+NavDecision decide(std::string_view address, std::string_view service_origin);
 
 }  // namespace vendarilo

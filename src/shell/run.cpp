@@ -33,7 +33,7 @@ Result<> run_event_loop(Shell& shell) {
         .reopened = [&] { show_main(shell); },
         .links_opened =
             [&](const std::vector<std::string>& links) {
-                if (const auto project = first_linked_project(links)) open_linked_project(shell, *project);
+                if (const auto project = first_linked_project(links)) open_project(shell, *project);
             },
         .exiting = [&] { run_exit_steps(shell); },
     });

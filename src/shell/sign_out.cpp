@@ -17,7 +17,7 @@ using Forgotten = Result<std::optional<std::string>>;
 std::optional<Forgotten> forget_if_rejected(App& app, const std::optional<std::string>& rejected_token) {
     const LockedSettings file(app);
     if (const auto email = file.load().email) {
-        const auto stored = load_device_token(app, *email);
+        const auto stored = load_token(app, *email);
         if (!stored || (*stored && *stored != rejected_token)) return std::nullopt;
     }
     return forget_locked(app, file);

@@ -59,7 +59,7 @@ void fit_into_work_area(WindowFrame& frame) {
 }
 
 bool may_load(App& app, const std::string& address) {
-    const auto decision = decide_navigation(address, app.config.service_origin);
+    const auto decision = decide(address, app.config.service_origin);
     if (decision == NavDecision::OpenInBrowser) open_in_browser(app, address);
     return decision == NavDecision::Allow;
 }

@@ -28,7 +28,7 @@ TEST_F(AccessibilityPermission, TheFirstAskPromptsAfreshAndTheNextOpensSystemSet
     EXPECT_EQ(prompts(), 0);
 
     EXPECT_EQ(json_text(overlay::access_ask(app)), R"({"needed":true,"granted":false})");
-    overlay::prompt_for_access_once(app);
+    overlay::prompt_once(app);
     EXPECT_THAT(opened(), IsEmpty());
 
     overlay::access_ask(app);
@@ -39,7 +39,7 @@ TEST_F(AccessibilityPermission, TheFirstAskPromptsAfreshAndTheNextOpensSystemSet
 
 TEST_F(AccessibilityPermission, AGrantedPermissionIsNeverReset) {
     computer.desktop.state.lock()->trusted = true;
-    overlay::prompt_for_access_once(app);
+    overlay::prompt_once(app);
     EXPECT_TRUE(overlay::access_ask(app).granted);
 
     EXPECT_THAT(computer.tool_calls("tccutil"), IsEmpty());
@@ -50,7 +50,7 @@ TEST_F(AccessibilityPermission, AGrantedPermissionIsNeverReset) {
 TEST_F(AccessibilityPermission, MissingToolsAreLoggedAndThePromptStillComes) {
     app.config.tools_folder = computer.home / "no tools";
     testing::internal::CaptureStderr();
-    overlay::prompt_for_access_once(app);
+    overlay::prompt_once(app);
     overlay::access_ask(app);
 
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -44,7 +44,7 @@ TEST(Addresses, DecideWhatLoadsAndWhoMayCall) {
         {"", Deny},
     };
     for (const auto& [address, decision, may_call] : cases) {
-        EXPECT_EQ(decide_navigation(address, service), decision) << address;
+        EXPECT_EQ(decide(address, service), decision) << address;
         EXPECT_EQ(page_may_call("mount", address, service), may_call) << address;
     }
     EXPECT_FALSE(same_origin("", ""));
@@ -59,7 +59,7 @@ TEST(Addresses, GrantOnlyTheCommandsOfTheTable) {
 
 TEST(Addresses, NameAProjectOnlyInOneForm) {
     const std::string id = "0a1b2c3d-4E5F-6a7b-8c9d-0e1f2a3b4c5d";
-    const auto project = [&](std::string_view form) { return project_of_link(replace_all(form, "ID", id)); };
+    const auto project = [&](std::string_view form) { return project_of(replace_all(form, "ID", id)); };
 
     for (const auto* const form : {"vendarilo://open/ID", "Vendarilo://OPEN/ID///"})
         EXPECT_EQ(project(form), id) << form;

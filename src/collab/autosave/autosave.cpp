@@ -47,7 +47,7 @@ void tick(Collab& collab, History& history) {
     auto& app = collab.app;
     if (can_save_quietly(collab.live) && app.input.may_post_events() && press_if_clear(app, LiveShortcut::Save)) {
         history = {.last_press = app.clock.now(), .played = false};
-        set_owed_save(collab, std::nullopt);
+        set_owed(collab, std::nullopt);
     }
 }
 

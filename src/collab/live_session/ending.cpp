@@ -63,7 +63,7 @@ void live_ended(Collab& collab, const ActiveSession& session) {
     if (!session.view.is_live()) return;
     const auto now = iso(collab.app.clock.wall_time());
     record_end(session, now);
-    if (collab.live.connected()) set_owed_save(collab, session.set_path);
+    if (collab.live.connected()) set_owed(collab, session.set_path);
     save_at_end(collab, session.project_id, session.since, now);
 }
 

@@ -136,8 +136,8 @@ Result<std::optional<ActiveSession>> Joining::take_over(ActiveSession& session) 
     TRY(require_open(collab.live, session.set_path));
 
     session.since = iso(collab.app.clock.wall_time());
-    session.generation = next_session_generation(collab);
-    empty_sound_book(collab);
+    session.generation = next_generation(collab);
+    new_session(collab);
     return collab.ACTIVE.exchange(session);
 }
 

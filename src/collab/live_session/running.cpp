@@ -21,7 +21,7 @@ std::optional<AppliedReport> apply_report(Collab& collab, const Json& report, bo
 
     auto view = reported_view((*active)->view, report);
     view.pointers = pointers;
-    if (view.sounds) decorate_sound_rows(collab, *view.sounds);
+    if (view.sounds) decorate(collab, *view.sounds);
     if (view.state == "left") return AppliedReport{view, std::exchange(*active, std::nullopt)};
     (*active)->view = view;
     return AppliedReport{view};

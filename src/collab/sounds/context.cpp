@@ -26,7 +26,7 @@ PluginNames lacking(Collab& collab, const Path& folder) {
 
 void note(Collab& collab, const std::string& track, SoundNote next) {
     collab.BOOK.lock()->notes[track] = std::move(next);
-    session_sounds_changed(collab);
+    sounds_changed(collab);
 }
 
 Result<> note_outcome(Collab& collab, const std::string& track, Result<> outcome) {

@@ -53,7 +53,7 @@ void follow(Collab& collab, const std::string& project_id, const std::vector<Jso
     const auto lacked = lacking(collab, copy->folder);
     if (news.first) {
         // The page got these rows before it was known what this computer lacks.
-        session_sounds_changed(collab);
+        sounds_changed(collab);
         for (const auto& [track, sound] : to_offer(rows, all_shared(copy->folder), lacked)) {
             offer_again(collab.live, track, sound);
         }

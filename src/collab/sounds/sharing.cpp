@@ -100,7 +100,7 @@ Result<> unfreeze(Collab& collab, const Place& place, const Track& track,
 }
 
 void replace_frozen_file(Collab& collab, const Path& set) {
-    if (frozen_in_file(collab, set) && !save(collab.app, set)) set_owed_save(collab, set);
+    if (frozen_in_file(collab, set) && !save(collab.app, set)) set_owed(collab, set);
 }
 
 /// The part of a share that happens in Live. The project's lock keeps the save of the frozen set from becoming a

@@ -52,6 +52,6 @@ bool press_in_live(App& app, LiveShortcut shortcut, Duration timeout) {
     return true;
 }
 
-void set_owed_save(Collab& collab, std::optional<Path> set) { collab.OWED.exchange(std::move(set)); }
+void set_owed(Collab& collab, std::optional<Path> set) { collab.OWED.exchange(std::move(set)); }
 
 }  // namespace vendarilo::collab

@@ -21,6 +21,6 @@ bool await_clear_moment(App& app, Duration timeout);
 bool press_in_live(App& app, LiveShortcut shortcut, Duration timeout);
 
 /// Has autosave save that set as soon as it can. Without a set, no save is owed any more.
-void set_owed_save(Collab& collab, std::optional<Path> set);
+void set_owed(Collab& collab, std::optional<Path> set);
 
 }  // namespace vendarilo::collab

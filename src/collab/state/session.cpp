@@ -18,13 +18,13 @@ std::optional<SessionView> redecorated_view(Collab& collab) {
     if (!*active) return std::nullopt;
     auto& view = (*active)->view;
     if (!view.sounds) return std::nullopt;
-    decorate_sound_rows(collab, *view.sounds);
+    decorate(collab, *view.sounds);
     return view;
 }
 
 }  // namespace
 
-std::uint64_t next_session_generation(Collab& collab) { return ++collab.GENERATION; }
+std::uint64_t next_generation(Collab& collab) { return ++collab.GENERATION; }
 
 std::optional<SessionView> current_session(const Collab& collab, const std::string& project_id) {
     const auto active = collab.ACTIVE.lock();
@@ -61,7 +61,7 @@ bool alone_in_session(const SessionView& view) {
 
 void emit_session(App& app, const SessionView& view) { app.emit("collab://live-session", view); }
 
-void session_sounds_changed(Collab& collab) {
+void sounds_changed(Collab& collab) {
     const std::scoped_lock turn(collab.session_turn);
     if (const auto view = redecorated_view(collab)) emit_session(collab.app, *view);
 }

@@ -84,7 +84,7 @@ struct Roster {
 };
 
 /// 1 for the first join, and more for each later one.
-std::uint64_t next_session_generation(Collab& collab);
+std::uint64_t next_generation(Collab& collab);
 
 /// The view of that project's session, in whatever state.
 std::optional<SessionView> current_session(const Collab& collab, const std::string& project_id);
@@ -105,6 +105,6 @@ bool alone_in_session(const SessionView& view);
 void emit_session(App& app, const SessionView& view);
 
 /// Decorates the session's sound rows afresh and shows them to the page, if there are any.
-void session_sounds_changed(Collab& collab);
+void sounds_changed(Collab& collab);
 
 }  // namespace vendarilo::collab

@@ -21,7 +21,7 @@ SoundNote note_for(const Json& row, const SoundBook& book) {
 
 }  // namespace
 
-void empty_sound_book(Collab& collab) { collab.BOOK.exchange({}); }
+void new_session(Collab& collab) { collab.BOOK.exchange({}); }
 
 std::optional<bool> sound_choice_for(const Collab& collab, const Json& row) {
     const auto book = collab.BOOK.lock();
@@ -30,7 +30,7 @@ std::optional<bool> sound_choice_for(const Collab& collab, const Json& row) {
     return choice->second;
 }
 
-void decorate_sound_rows(Collab& collab, std::vector<Json>& rows) {
+void decorate(Collab& collab, std::vector<Json>& rows) {
     const auto book = collab.BOOK.lock();
     const auto lacking = book->lacking.value_or(PluginNames());
     for (auto& row : rows) {

@@ -49,13 +49,13 @@ struct SoundBook {
 };
 
 /// Empties the book, for a new join.
-void empty_sound_book(Collab& collab);
+void new_session(Collab& collab);
 
 /// What the user has chosen for the row's track, if anything.
 std::optional<bool> sound_choice_for(const Collab& collab, const Json& row);
 
 /// Sets "work", "error" and "lacks" on each row that is an object. May be called with `ACTIVE` held.
-void decorate_sound_rows(Collab& collab, std::vector<Json>& rows);
+void decorate(Collab& collab, std::vector<Json>& rows);
 
 /// Whether the row's instrument is missing here, by the script's word or because it is among the lacking plug-ins.
 bool lacks_instrument(const Json& row, const PluginNames& lacking);

@@ -59,10 +59,10 @@ TEST_F(Autosave, InLiveWorkSavesEveryMinuteAndAfterPlayback) {
 }
 
 TEST_F(Autosave, MakesAnOwedSaveOnceAndOnlyOfTheOpenSet) {
-    collab::set_owed_save(ann.collab, ann.set_path());
+    collab::set_owed(ann.collab, ann.set_path());
     EXPECT_THAT(presses_within(60), ElementsAre(5));
 
-    collab::set_owed_save(ann.collab, ann.home / "Other.als");
+    collab::set_owed(ann.collab, ann.home / "Other.als");
     EXPECT_THAT(presses_within(60), IsEmpty());
     EXPECT_FALSE(ann.collab.OWED.copy());
 }

@@ -122,7 +122,7 @@ TEST_F(Ending, TheVersionWaitsForTheOwedSaveAndHoldsItsEdits) {
 
 TEST_F(Ending, TheVersionIsMadeAfterAllWhenTheOwedSaveNeverComes) {
     ann.save("Bass", "D A");
-    collab::set_owed_save(ann.collab, ann.set_path());
+    collab::set_owed(ann.collab, ann.set_path());
     const auto began = ann.clock.now();
     const auto thread = live_session::save_at_end(ann.collab, project, "", "");
     ASSERT_TRUE(ann.clock.skip_waits_until(15s, [&] { return thread.finished(); }));
