@@ -71,12 +71,21 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     return {};
 }
 
-/// This run's knowledge, which starts when it asks Live to load the set.
-std::optional<AwaitedLoad> awaited_load(Collab& collab, const Path& folder) {
+/// Live tells of a load only by a hello that names the set, and whether it saved the set that it held over the
+/// written one first shows only then: a save after the load is work on the new base. The link answers the hello before
+/// it passes it on, so whoever looks first, the link's own thread or a caller that settles the record, notes it.
+std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder, const UnloadedSet& done) {
+    const auto hellos = collab.live.hellos();
+    const auto set = at(folder, done.set);
+    const bool named = collab.live.has_open(set);
+    const bool intact = named && (is_as_written(done, transfer::stamp_of(set)) || collab.live.is_own_write(set));
     const auto known = collab.awaited_loads.lock();
-    const auto found = known->find(path_key(folder));
-    if (found == known->end()) return std::nullopt;
-    return found->second;
+    const auto awaited = known->find(path_key(folder));
+    if (awaited == known->end()) return std::nullopt;
+    if (named && hellos > awaited->second.asked_at && !awaited->second.loaded_intact) {
+        awaited->second.loaded_intact = intact;
+    }
+    return awaited->second;
 }
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
@@ -131,23 +140,12 @@ void forget_unloaded_set(Collab& collab, const HeldProject& held) {
 }
 
 void note_set_in_live(Collab& collab) {
-    const auto hellos = collab.live.hellos();
     const auto reported = collab.live.set_path();
     auto copy = reported ? find_project_for_set(*reported) : std::nullopt;
     if (!copy) return;
     const auto done = read_unloaded_set(copy->folder);
     if (done && !*done) return;
-
-    // Live tells of a load only by a hello that names the set. Whether it saved the set that it held over the written
-    // one first shows only now: a save after the load is work on the new base.
-    if (done && same_path(at(copy->folder, (*done)->set), *reported)) {
-        const bool intact = is_as_written(**done, transfer::stamp_of(*reported)) || collab.live.is_own_write(*reported);
-        const auto known = collab.awaited_loads.lock();
-        const auto awaited = known->find(path_key(copy->folder));
-        if (awaited != known->end() && hellos > awaited->second.asked_at && !awaited->second.loaded_intact) {
-            awaited->second.loaded_intact = intact;
-        }
-    }
+    if (done) note_load_if_seen(collab, copy->folder, **done);
 
     collab.app.threads.spawn("a set in Live", [&collab, copy = *std::move(copy)] {
         const auto held = collab.project_lock(copy.state.project_id, copy.folder);
@@ -169,7 +167,7 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     const bool moved_on = !same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
     // A new file that Live has open is one that it has loaded.
     const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
-    const auto awaited = awaited_load(collab, folder);
+    const auto awaited = note_load_if_seen(collab, folder, *done);
     const auto loaded_intact = awaited ? awaited->loaded_intact : std::nullopt;
     if (moved_on || new_file_open || loaded_intact == true) {
         forget_unloaded_set(collab, held);
