@@ -57,18 +57,39 @@ Result<> Live::start() {
     return {};
 }
 
-Result<> Live::load(const Path& set) {
+Result<ToySet> Live::read_as_loaded(const Path& set) const {
     auto loaded = TRY(ToySet::read(set));
     for (auto& track : loaded.tracks) {
         for (auto& plugin : track.plugins) {
             if (lacks_plugin(plugin.name)) plugin.data.clear();
         }
     }
+    return loaded;
+}
+
+Result<> Live::load(const Path& set) {
+    auto loaded = TRY(read_as_loaded(set));
     state_.update([&](State& state) {
         state.path = set;
         state.set = std::move(loaded);
         state.playing = false;
         if (state.connected) say_hello(state);
+    });
+    state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
+    return {};
+}
+
+Result<> Live::load_and_save(const Path& set, const std::function<void(ToySet&)>& change) {
+    auto loaded = TRY(read_as_loaded(set));
+    change(loaded);
+    ++loaded.saves;
+    TRY(loaded.write(set));
+    state_.update([&](State& state) {
+        state.path = set;
+        state.set = std::move(loaded);
+        state.playing = false;
+        if (state.connected) say_hello(state);
+        script_.send("saved", {{"set", set_field(set)}, {"uids", state.set.uids()}});
     });
     state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
     return {};

@@ -69,6 +69,10 @@ public:
     /// Drops unsaved edits. While the script is connected, it returns once the application knows of the set.
     Result<> load(const Path& set);
 
+    /// Loads the set, changes it and saves it, all before the application can have heard of the load: the file is
+    /// written first, and the hello and the save's report follow one after the other.
+    Result<> load_and_save(const Path& set, const std::function<void(ToySet&)>& change);
+
     /// Nothing until a set was loaded or saved.
     std::optional<Path> set_path() const;
 
@@ -115,6 +119,9 @@ public:
     }
 
 private:
+    /// The set as Live reads it from the file.
+    Result<ToySet> read_as_loaded(const Path& set) const;
+
     struct State {
         std::optional<Path> path;
         ToySet set;

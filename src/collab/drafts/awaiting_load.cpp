@@ -71,27 +71,30 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     return {};
 }
 
-/// Live tells of a load only by a hello that names the set, and whether it saved the set that it held over the
-/// written one first shows only then: a save after the load is work on the new base. The link answers the hello before
-/// it passes it on, so whoever looks first, the link's own thread or a caller that settles the record, notes it.
+/// Live tells of a load only by a hello that names the set. A save of the set that it held, as Live offers one while
+/// it opens the next, reaches the link before that hello; a save after it is work on the new base, and may be on disk
+/// before the link has passed the hello on. So the file's stamp tells only while Live has reported no save since it
+/// was asked. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
+/// caller that settles the record, notes the load.
 std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder, const UnloadedSet& done) {
-    const auto hellos = collab.live.hellos();
+    const auto heard = collab.live.heard();
     const auto set = at(folder, done.set);
     const bool named = collab.live.has_open(set);
-    const bool intact = named && (is_as_written(done, transfer::stamp_of(set)) || collab.live.is_own_write(set));
+    const bool as_written = is_as_written(done, transfer::stamp_of(set)) || collab.live.is_own_write(set);
     const auto known = collab.awaited_loads.lock();
     const auto awaited = known->find(path_key(folder));
     if (awaited == known->end()) return std::nullopt;
-    if (named && hellos > awaited->second.asked_at && !awaited->second.loaded_intact) {
-        awaited->second.loaded_intact = intact;
+    auto& seen = awaited->second;
+    if (named && heard.hellos > seen.asked_at.hellos && !seen.loaded_intact) {
+        seen.loaded_intact = heard.saves == seen.asked_at.saves || as_written;
     }
-    return awaited->second;
+    return seen;
 }
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
 /// one may have ended first.
 void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
-    (*collab.awaited_loads.lock())[path_key(held.folder())] = {.asked_at = collab.live.hellos()};
+    (*collab.awaited_loads.lock())[path_key(held.folder())] = {.asked_at = collab.live.heard()};
     collab.live.note_own_write(set);
     if (const auto opened = live_link::open_in_live(collab.live, held.project_id(), set); !opened) {
         log_line("[collab] {}", opened.error());
@@ -120,7 +123,7 @@ void put_back_set_aside(const Path& folder, const UnloadedSet& done) {
 }
 
 Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
-                           std::uint64_t hellos) {
+                           live_link::Heard asked_at) {
     const auto& folder = held.folder();
     if (auto earlier = TRY(read_unloaded_set(folder))) {
         // Live still holds the set from before that write.
@@ -130,7 +133,7 @@ Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet 
     }
     note_written(done, written);
     TRY(write_unloaded_set(folder, done));
-    (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = hellos};
+    (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = asked_at};
     return {};
 }
 

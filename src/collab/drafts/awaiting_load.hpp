@@ -19,10 +19,10 @@ Result<> keep_base_before_switch(const Path& folder, const std::string& stamp);
 void put_back_set_aside(const Path& folder, const UnloadedSet& done);
 
 /// Call it once the set and the base are written, and before the state names the new base and Live is asked to load
-/// the set: `written` is the set file as the application left it, and `hellos` Live's count of hellos so far. Where
+/// the set: `written` is the set file as the application left it, and `asked_at` what the link has heard so far. Where
 /// Live has yet to load an earlier write, the way back still leads to the base from before that one.
 Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
-                           std::uint64_t hellos);
+                           live_link::Heard asked_at);
 
 /// Call it once Live has loaded the set, or when its write has been undone.
 void forget_unloaded_set(Collab& collab, const HeldProject& held);

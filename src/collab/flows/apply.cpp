@@ -105,7 +105,7 @@ Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapsho
                      .set = merged.state.set_name,
                      .draft = draft.packed,
                      .merges = {snapshot.record_in_project()}};
-    return drafts::note_unloaded_set(collab, held, std::move(done), *written, collab.live.hellos());
+    return drafts::note_unloaded_set(collab, held, std::move(done), *written, collab.live.heard());
 }
 
 Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {

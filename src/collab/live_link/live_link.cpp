@@ -44,6 +44,11 @@ std::optional<bool> LiveLink::playing() const { return inner_.lock()->playing; }
 
 std::uint64_t LiveLink::hellos() const { return inner_.lock()->hellos; }
 
+Heard LiveLink::heard() const {
+    const auto inner = inner_.lock();
+    return {.hellos = inner->hellos, .saves = inner->saves};
+}
+
 void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }
 
 void LiveLink::note_own_write(const Path& path) {

@@ -46,6 +46,14 @@ struct SoundError {
     bool operator==(const SoundError&) const = default;
 };
 
+/// How much the link has heard of Live at one moment.
+struct Heard {
+    std::uint64_t hellos = 0;
+
+    /// The sets that Live saved, as the script reported them.
+    std::uint64_t saves = 0;
+};
+
 /// The application's end of the connection with the remote script inside Ableton Live: what the script last reported,
 /// and the way to send it messages. Any thread may use it.
 ///
@@ -76,6 +84,10 @@ public:
 
     /// How often the script has said hello, which it does on connecting and whenever Live has loaded a set.
     std::uint64_t hellos() const;
+
+    /// The counts of hellos and of Live's own saves so far, taken together. The link reads the script's reports in
+    /// the order that they were sent, so whatever Live saved before a hello counts before that hello does.
+    Heard heard() const;
 
     /// Sends the page "collab://live".
     void emit_snapshot() const;
@@ -120,6 +132,7 @@ private:
         std::optional<WallTime> loaded_at;
         std::optional<bool> playing;
         std::uint64_t hellos = 0;
+        std::uint64_t saves = 0;
 
         /// When Live was first seen running without its script.
         std::optional<Instant> live_since;

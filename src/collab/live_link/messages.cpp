@@ -64,6 +64,7 @@ void LiveLink::on_set_report(const Json& message, bool saved) {
     inner_.update([&](Inner& inner) {
         inner.set_path = path;
         inner.saved_at = app_.clock.wall_time();
+        if (saved) ++inner.saves;
     });
     if (!saved || !path) return announce_change();
 

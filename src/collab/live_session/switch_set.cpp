@@ -127,8 +127,9 @@ Result<> Switch::install(bool replaces_set) {
     // On disk before the state names the version, since a save of the old set may come at any time after.
     if (replaces_set) {
         if (draft) done.draft = draft->packed;
-        hellos_before = collab.live.hellos();
-        TRY(drafts::note_unloaded_set(collab, held, done, *known_set, hellos_before));
+        const auto heard = collab.live.heard();
+        hellos_before = heard.hellos;
+        TRY(drafts::note_unloaded_set(collab, held, done, *known_set, heard));
     }
 
     auto state = copy.state;

@@ -27,10 +27,10 @@ struct PanelBounds {
 
 /// What this run has seen of Live and a set that the application wrote for it to load.
 struct AwaitedLoad {
-    /// Live's count of hellos when it was asked to load the set, or when this run first found it waiting.
-    std::uint64_t asked_at = 0;
+    /// What the link had heard when Live was asked to load the set, or when this run first found it waiting.
+    live_link::Heard asked_at;
 
-    /// Once a later hello has named the set: whether the file was still as the application left it then.
+    /// Once a later hello has named the set: whether Live had left the file as the application wrote it until then.
     std::optional<bool> loaded_intact;
 };
 

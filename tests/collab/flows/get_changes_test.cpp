@@ -225,6 +225,21 @@ TEST_P(AfterARestart, LiveIsAskedAgainToOpenAMergeThatItHadNotLoaded) {
     EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: bob, Keys: ann");
 }
 
+TEST_P(AfterARestart, ASaveThatLiveMakesAtOnceAfterLoadingTheMergeIsWorkOnTheHead) {
+    start_project();
+    if (GetParam()) merge_in_place(bob);
+    bob.save("Voice", "bob");
+    publish(ann, "Keys", "ann");
+    bob.live.faults.lock()->ignores_opens = true;
+    must(get_changes(bob));
+    bob.restart();
+
+    // On disk before the application has heard of the load.
+    must(bob.live.load_and_save(bob.set_path(), [](standin::ToySet& set) { set.track("Drums").notes = "six"; }));
+    must(share(bob));
+    EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: bob, Keys: ann");
+}
+
 INSTANTIATE_TEST_SUITE_P(GettingChanges, AfterARestart, testing::Bool(),
                          [](const auto& in_place) { return in_place.param ? "InPlace" : "IntoANewFile"; });
 
