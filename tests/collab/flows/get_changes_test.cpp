@@ -232,10 +232,12 @@ TEST_P(AfterARestart, ASaveThatLiveMakesAtOnceAfterLoadingTheMergeIsWorkOnTheHea
     publish(ann, "Keys", "ann");
     bob.live.faults.lock()->ignores_opens = true;
     must(get_changes(bob));
+    const auto asked = bob.tool_calls("open").size();
     bob.restart();
+    ASSERT_TRUE(test::eventually([&] { return bob.tool_calls("open").size() > asked; })) << "Live is asked again";
 
     // On disk before the application has heard of the load.
-    must(bob.live.load_and_save(bob.set_path(), [](standin::ToySet& set) { set.track("Drums").notes = "six"; }));
+    bob.load_and_save(bob.set_path(), [](standin::ToySet& set) { set.track("Drums").notes = "six"; });
     must(share(bob));
     EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: six, Voice: bob, Keys: ann");
 }

@@ -102,8 +102,17 @@ void Musician::list_earlier_project_here(const std::string& project_id) {
 }
 
 void Musician::save(std::source_location where) {
+    await_save([&] { return live.save(); }, where);
+}
+
+void Musician::load_and_save(const Path& set, const std::function<void(standin::ToySet&)>& change,
+                             std::source_location where) {
+    await_save([&] { return live.load_and_save(set, change); }, where);
+}
+
+void Musician::await_save(const std::function<Result<>()>& saving, std::source_location where) {
     const int before = saves_reported_;
-    must(live.save(), where);
+    must(saving(), where);
     if (!eventually([&] { return saves_reported_ > before; }, where)) abandon("the save was not reported", where);
     settle_saves(where);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     /// Edits or adds a track first.
     void save(std::string_view track, std::string notes, std::source_location where = std::source_location::current());
 
+    /// Live loads the set and saves it with the change at once, before this application can have heard of the load.
+    void load_and_save(const Path& set, const std::function<void(standin::ToySet&)>& change,
+                       std::source_location where = std::source_location::current());
+
     /// Lets the quiet time pass for the saves that have been reported so far, and waits for their drafts.
     void settle_saves(std::source_location where = std::source_location::current());
 
@@ -92,6 +97,9 @@ public:
 private:
     std::uint16_t listen();
     void put_live_in_front();
+
+    /// Waits until the save that `saving` makes in Live is reported, and its draft queued.
+    void await_save(const std::function<Result<>()>& saving, std::source_location where);
 };
 
 }  // namespace vendarilo::test
