@@ -167,5 +167,23 @@ TEST(Standstill, AThreadThatWaitsForAChildIsAsleepOnlyWhileTheTestJudgesTheChild
                 HasSubstr(fmt::format("the reader waits for the output of process {}, which is idle", child->pid())));
 }
 
+TEST(Standstill, AChildThatTheTestJudgesIdleMayStillWriteWhileTheKernelHasItAwake) {
+    Waits waits;
+    const auto child =
+        must(Child::spawn({.program = "/bin/sh", .arguments = {"-c", "while :; do :; done"}, .output = Stream::Pipe}));
+    const ScopeExit end([&] {
+        child->end();
+        waits.threads.join_all();
+    });
+    waits.threads.spawn("the reader",
+                        [&] { InputWait{waits.clock, "the output", child->pid()}.until_readable(child->output()); });
+    waits.standstill.judge_processes_by([&](pid_t pid) { return pid == child->pid(); });
+    ASSERT_TRUE(eventually([&] { return !waits.standstill.look().at(0).awaited_input.empty(); }));
+    const auto seen = waits.standstill.look();
+    EXPECT_FALSE(stuck(seen));
+    EXPECT_EQ(describe(seen),
+              fmt::format("the reader waits for the output of process {}, which may still write", child->pid()));
+}
+
 }  // namespace
 }  // namespace vendarilo::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
 
 namespace vendarilo::test {
@@ -13,6 +14,16 @@ struct SeenWait {
     Clock::Waiting wait;
 };
 
+/// Whether the kernel has the process asleep. One that was told to end, or was woken by anything else, is at work
+/// whatever the test knows of it: it may be on its way to closing its output.
+bool is_asleep(pid_t pid) {
+    const auto stat = read_file(fmt::format("/proc/{}/stat", pid));
+    if (!stat) return false;
+    // The state follows the command's name, which is in brackets and may hold anything.
+    const auto name_end = stat->rfind(')');
+    return name_end != std::string::npos && stat->substr(name_end).starts_with(") S ");
+}
+
 Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWait>& waits,
                           const std::function<bool(pid_t)>& process_is_idle) {
     const auto own = std::ranges::find_if(waits, [&](const SeenWait& seen) { return seen.wait.thread == thread.id; });
@@ -20,7 +31,7 @@ Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWa
     std::optional<Duration> left;
     if (own->wait.deadline) left = *own->wait.deadline - own->clock->clock->now();
     const auto writer = own->wait.writer;
-    const bool may_write = writer && !(process_is_idle && process_is_idle(*writer));
+    const bool may_write = writer && !(process_is_idle && process_is_idle(*writer) && is_asleep(*writer));
     return {thread.name, own->clock, left, own->wait.released, own->wait.awaited_input, writer, may_write};
 }
 
