@@ -205,15 +205,21 @@ TEST_F(GettingChanges, ASaveOverAMergeThatLiveHadNotLoadedBeforeARestartIsGotAga
 }
 
 /// Whether the merge went over the set that Live holds, or into a new file.
-class AfterARestart : public GettingChanges, public testing::WithParamInterface<bool> {};
+class AfterARestart : public GettingChanges, public testing::WithParamInterface<bool> {
+protected:
+    /// Bob gets Ann's Keys, and Live leaves the merged set unopened.
+    void merge_that_live_does_not_open() {
+        start_project();
+        if (GetParam()) merge_in_place(bob);
+        bob.save("Voice", "bob");
+        publish(ann, "Keys", "ann");
+        bob.live.faults.lock()->ignores_opens = true;
+        must(get_changes(bob));
+    }
+};
 
 TEST_P(AfterARestart, LiveIsAskedAgainToOpenAMergeThatItHadNotLoaded) {
-    start_project();
-    if (GetParam()) merge_in_place(bob);
-    bob.save("Voice", "bob");
-    publish(ann, "Keys", "ann");
-    bob.live.faults.lock()->ignores_opens = true;
-    must(get_changes(bob));
+    merge_that_live_does_not_open();
     bob.live.faults.lock()->ignores_opens = false;
     bob.restart();
 
@@ -226,12 +232,7 @@ TEST_P(AfterARestart, LiveIsAskedAgainToOpenAMergeThatItHadNotLoaded) {
 }
 
 TEST_P(AfterARestart, ASaveThatLiveMakesAtOnceAfterLoadingTheMergeIsWorkOnTheHead) {
-    start_project();
-    if (GetParam()) merge_in_place(bob);
-    bob.save("Voice", "bob");
-    publish(ann, "Keys", "ann");
-    bob.live.faults.lock()->ignores_opens = true;
-    must(get_changes(bob));
+    merge_that_live_does_not_open();
     const auto asked = bob.tool_calls("open").size();
     bob.restart();
     ASSERT_TRUE(test::eventually([&] { return bob.tool_calls("open").size() > asked; })) << "Live is asked again";
