@@ -18,6 +18,9 @@ add_compile_options(
     # Records are built with designated initialisers that leave the other members to their defaults.
     -Wno-missing-field-initializers)
 
+# Clang checks that guarded data is reached under its lock (base/thread_safety.hpp).
+add_compile_options($<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wthread-safety>)
+
 add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
 
 set(VENDARILO_SANITIZERS "" CACHE STRING "The value of -fsanitize=, if any")

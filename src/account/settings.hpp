@@ -60,7 +60,7 @@ public:
     Result<> save(const Settings& settings) const;
 
 private:
-    std::scoped_lock<std::mutex> lock_;
+    MutexLock lock_;
     Path file_;
 };
 

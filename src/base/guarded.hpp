@@ -4,19 +4,21 @@
 #include <optional>
 #include <utility>
 
+#include "base/mutex.hpp"
+
 namespace vendarilo {
 
 /// Access to guarded data, for as long as this object lives.
 template <class T>
 class [[nodiscard]] Locked {
 public:
-    Locked(std::unique_lock<std::mutex> lock, T& data) : lock_(std::move(lock)), data_(&data) {}
+    Locked(std::unique_lock<Mutex> lock, T& data) : lock_(std::move(lock)), data_(&data) {}
 
     T& operator*() const { return *data_; }
     T* operator->() const { return data_; }
 
 private:
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<Mutex> lock_;
     T* data_;
 };
 
@@ -27,11 +29,15 @@ public:
     Guarded() = default;
     explicit Guarded(T data) : data_(std::move(data)) {}
 
-    Locked<T> lock() { return {std::unique_lock(mutex_), data_}; }
-    Locked<const T> lock() const { return {std::unique_lock(mutex_), data_}; }
+    /// Data with a place in the lock order.
+    explicit Guarded(LockRank rank, T data = T{}) : mutex_(rank), data_(std::move(data)) {}
+
+    // The only ways to the data. A `Locked` moves, which the analysis cannot follow, so these are taken on trust.
+    Locked<T> lock() NO_THREAD_SAFETY_ANALYSIS { return {std::unique_lock(mutex_), data_}; }
+    Locked<const T> lock() const NO_THREAD_SAFETY_ANALYSIS { return {std::unique_lock(mutex_), data_}; }
 
     /// Nothing when another thread holds the mutex.
-    std::optional<Locked<T>> try_lock() {
+    std::optional<Locked<T>> try_lock() NO_THREAD_SAFETY_ANALYSIS {
         std::unique_lock attempt(mutex_, std::try_to_lock);
         if (!attempt) return std::nullopt;
         return Locked<T>(std::move(attempt), data_);
@@ -43,8 +49,8 @@ public:
     T exchange(T data) { return std::exchange(*lock(), std::move(data)); }
 
 private:
-    mutable std::mutex mutex_;
-    T data_{};
+    mutable Mutex mutex_;
+    T data_ GUARDED_BY(mutex_){};
 };
 
 }  // namespace vendarilo

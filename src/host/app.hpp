@@ -7,12 +7,14 @@
 #include "base/clock.hpp"
 #include "base/guarded.hpp"
 #include "base/json_record.hpp"
+#include "base/mutex.hpp"
 #include "base/threads.hpp"
 #include "host/config.hpp"
 #include "host/desktop.hpp"
 #include "host/dialogs.hpp"
 #include "host/keychain.hpp"
 #include "host/launch.hpp"
+#include "host/lock_order.hpp"
 #include "host/page_events.hpp"
 #include "host/window_frame.hpp"
 
@@ -40,10 +42,10 @@ struct App {
     Accessibility& accessibility;
 
     /// Around every use of settings.json and every change of the sign-in. It comes last in every lock order.
-    std::mutex SETTINGS_LOCK;
+    Mutex SETTINGS_LOCK{lock_order::settings};
 
     /// Around every use of projects.json. No other lock is taken under it.
-    std::mutex REGISTRY_LOCK;
+    Mutex REGISTRY_LOCK{lock_order::registry};
 
     /// The time of the last stamp handed out.
     Guarded<std::optional<WallTime>> LAST;

@@ -22,7 +22,7 @@ std::optional<State> state_of(const Entry& entry) {
 Path registry(const App& app) { return data_dir(app) / "collab" / "projects.json"; }
 
 std::vector<Entry> load_registry(App& app) {
-    const std::scoped_lock lock(app.REGISTRY_LOCK);
+    const MutexLock lock(app.REGISTRY_LOCK);
     return read_json_or_default<std::vector<Entry>>(registry(app));
 }
 
@@ -35,7 +35,7 @@ std::vector<RegisteredCopy> registered_copies(App& app) {
 }
 
 Result<> register_project(App& app, const Entry& entry) {
-    const std::scoped_lock lock(app.REGISTRY_LOCK);
+    const MutexLock lock(app.REGISTRY_LOCK);
     auto entries = TRY(read_json_to_change<std::vector<Entry>>(registry(app)));
     std::erase_if(entries, [&](const Entry& listed) {
         return listed.project_id == entry.project_id || same_path(listed.folder, entry.folder);
