@@ -30,7 +30,8 @@ public:
     explicit Guarded(T data) : data_(std::move(data)) {}
 
     /// Data with a place in the lock order.
-    explicit Guarded(LockRank rank, T data = T{}) : mutex_(rank), data_(std::move(data)) {}
+    explicit Guarded(LockRank rank) : mutex_(rank) {}
+    Guarded(LockRank rank, T data) : mutex_(rank), data_(std::move(data)) {}
 
     // The only ways to the data. A `Locked` moves, which the analysis cannot follow, so these are taken on trust.
     Locked<T> lock() NO_THREAD_SAFETY_ANALYSIS { return {std::unique_lock(mutex_), data_}; }

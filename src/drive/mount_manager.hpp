@@ -13,6 +13,7 @@
 #include "drive/mount_state.hpp"
 #include "drive/rclone/sidecar.hpp"
 #include "host/app.hpp"
+#include "host/lock_order.hpp"
 
 namespace vendarilo::drive {
 
@@ -45,7 +46,7 @@ public:
 
     /// Held by each of the user's drive actions from its change of the settings to its start or stop, so that what
     /// the settings say always agrees with what the drive will be.
-    std::mutex ACTIONS;
+    Mutex ACTIONS{LockOrder::drive_actions};
 
     MountState state() const;
 
@@ -109,7 +110,7 @@ private:
         bool is_mounted_by(std::uint64_t run_id) const;
     };
 
-    using HeldOps = std::scoped_lock<std::mutex>;
+    using HeldOps = std::scoped_lock<Mutex>;
 
     void start_locked(const HeldOps& held, const std::string& location);
     void stop_locked(const HeldOps& held, MountState new_state);
@@ -119,12 +120,12 @@ private:
     void clear_limit_notice();
 
     /// Held over a whole start or stop, and taken before `inner_`.
-    std::mutex ops_;
+    Mutex ops_{LockOrder::drive_operations};
 
     /// Held from a start's look at its generation to its notice, and by a stop's clearing, so that a start that has
     /// ended can never show its notice after the stop cleared it. Taken before `inner_`.
-    std::mutex notice_;
-    Monitor<Inner> inner_;
+    Mutex notice_{LockOrder::drive_notice};
+    Monitor<Inner> inner_{LockOrder::drive_state};
     std::atomic<bool> quitting_ = false;
 };
 

@@ -42,10 +42,10 @@ struct App {
     Accessibility& accessibility;
 
     /// Around every use of settings.json and every change of the sign-in. It comes last in every lock order.
-    Mutex SETTINGS_LOCK{lock_order::settings};
+    Mutex SETTINGS_LOCK{LockOrder::settings};
 
     /// Around every use of projects.json. No other lock is taken under it.
-    Mutex REGISTRY_LOCK{lock_order::registry};
+    Mutex REGISTRY_LOCK{LockOrder::registry};
 
     /// The time of the last stamp handed out.
     Guarded<std::optional<WallTime>> LAST;

@@ -7,6 +7,7 @@
 
 #include "collab/engine/server.hpp"
 #include "host/app.hpp"
+#include "host/lock_order.hpp"
 
 namespace vendarilo::collab::engine {
 
@@ -43,7 +44,7 @@ private:
     App& app_;
 
     /// Held for the whole of a call.
-    Guarded<Engine> ENGINE;
+    Guarded<Engine> ENGINE{LockOrder::engine};
     std::atomic<bool> ENGINE_CLOSING = false;
 
     /// The latest process, within reach of `shutdown` while a call holds `ENGINE`.

@@ -14,6 +14,7 @@
 #include "collab/live_link/snapshot.hpp"
 #include "collab/transfer/local_files.hpp"
 #include "host/app.hpp"
+#include "host/lock_order.hpp"
 
 namespace vendarilo::collab::live_link {
 
@@ -167,12 +168,12 @@ private:
     App& app_;
     Listener listener_;
     KeepAlive keep_alive_;
-    Monitor<Inner> inner_;
+    Monitor<Inner> inner_{LockOrder::live_link};
 
     /// The socket being served. Held for the whole of a line, so that lines never mix.
-    Guarded<const File*> writer_;
+    Guarded<const File*> writer_{LockOrder::live_link_writer};
 
-    Guarded<std::map<std::string, OwnWrite>> own_writes_;
+    Guarded<std::map<std::string, OwnWrite>> own_writes_{LockOrder::own_writes};
 };
 
 /// Starts the watch on Live's process and the listener.

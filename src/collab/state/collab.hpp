@@ -15,6 +15,7 @@
 #include "collab/state/sound_book.hpp"
 #include "collab/state/worker.hpp"
 #include "host/app.hpp"
+#include "host/lock_order.hpp"
 
 namespace vendarilo::collab {
 
@@ -35,10 +36,7 @@ struct AwaitedLoad {
 };
 
 /// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may
-/// use any member.
-///
-/// Lock order: a project's lock, then the engine's or `session_turn`, then `ACTIVE`. Inside `ACTIVE` come `BOOK`, the
-/// Live link's locks and `SETTINGS_LOCK`; inside `OWED`, the link's locks. Nobody holds two projects' locks.
+/// use any member. Its locks take the places of `host/lock_order.hpp`.
 class Collab {
 public:
     explicit Collab(App& application);
@@ -64,33 +62,33 @@ public:
     Guarded<std::optional<PanelBounds>> panel_bounds;
 
     /// For each project folder whose written set Live has yet to load, by its path key.
-    Guarded<std::map<std::string, AwaitedLoad>> awaited_loads;
+    Guarded<std::map<std::string, AwaitedLoad>> awaited_loads{LockOrder::awaited_loads};
 
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
-    std::mutex live_ids_lock;
-    std::mutex shared_sounds_lock;
+    Mutex live_ids_lock{LockOrder::live_ids};
+    Mutex shared_sounds_lock{LockOrder::shared_sounds};
 
     /// Held while the live session changes and the script, the page and live-work.json are told of it, so that they all
     /// learn of the changes in the order in which they happened. Those who only read `ACTIVE` do not take it.
-    std::mutex session_turn;
+    Mutex session_turn{LockOrder::session_turn};
 
     /// The refresh at start and the page's command take turns to install the Live script.
-    std::mutex script_installation;
+    Mutex script_installation{LockOrder::script_installation};
 
     /// This computer's one live session. Never held across a message, a request or an event.
-    Guarded<std::optional<ActiveSession>> ACTIVE;
+    Guarded<std::optional<ActiveSession>> ACTIVE{LockOrder::active};
 
     /// The number of joins so far.
     std::atomic<std::uint64_t> GENERATION = 0;
 
     /// The set that autosave is to save as soon as it can.
-    Guarded<std::optional<Path>> OWED;
+    Guarded<std::optional<Path>> OWED{LockOrder::owed};
 
     /// A sound is being prepared in Live, which must get no other key presses meanwhile.
     std::atomic<bool> BUSY = false;
 
-    Guarded<std::optional<FrozenSet>> FROZEN;
-    Guarded<SoundBook> BOOK;
+    Guarded<std::optional<FrozenSet>> FROZEN{LockOrder::frozen};
+    Guarded<SoundBook> BOOK{LockOrder::book};
 
 private:
     ProjectLocks locks_;

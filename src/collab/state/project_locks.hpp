@@ -7,6 +7,7 @@
 #include "base/guarded.hpp"
 #include "base/path.hpp"
 #include "base/result.hpp"
+#include "host/lock_order.hpp"
 
 namespace vendarilo::collab {
 
@@ -21,10 +22,10 @@ public:
 private:
     friend class ProjectLocks;
 
-    HeldProject(std::mutex& mutex, std::string project_id, Path folder)
+    HeldProject(Mutex& mutex, std::string project_id, Path folder)
         : lock_(mutex), project_id_(std::move(project_id)), folder_(std::move(folder)) {}
 
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<Mutex> lock_;
     std::string project_id_;
     Path folder_;
 };
@@ -37,7 +38,7 @@ public:
     Result<HeldProject> hold(std::string project_id, Path folder);
 
 private:
-    Guarded<std::map<std::string, std::mutex>> mutexes_;
+    Guarded<std::map<std::string, Mutex>> mutexes_;
 };
 
 }  // namespace vendarilo::collab

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <mutex>
-
+#include "base/mutex.hpp"
 #include "host/keychain.hpp"
 
 namespace vendarilo {
@@ -15,7 +14,7 @@ public:
 
 private:
     /// libsecret shares one session between its callers, and opens it without a lock.
-    std::mutex one_at_a_time_;
+    Mutex one_at_a_time_;
 };
 
 }  // namespace vendarilo
