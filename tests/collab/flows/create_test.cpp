@@ -116,7 +116,7 @@ TEST(NewFolders, AreNeverSharedSoOnesCleanUpSparesTheOthers) {
         for (auto& claim : claims) {
             claim = computer.in_background([&] {
                 start.arrive_and_wait();
-                return must(flows::NewFolder::claim(root, "Demo"));
+                return must(flows::NewFolder::claim(root, "Demo", [](const Path&) -> Result<> { return {}; }));
             });
         }
         std::vector<flows::NewFolder> folders;
