@@ -1,10 +1,12 @@
 #include "collab/flows/new_folder.hpp"
 
+#include <cerrno>
+
 #include "base/atomic_file.hpp"
+#include "base/digest.hpp"
 #include "base/files.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/store/folder.hpp"
-#include "base/digest.hpp"
 
 namespace vendarilo::collab::flows {
 namespace {
@@ -27,10 +29,14 @@ Result<Path> name_exclusively(const Path& root, const std::string& name, const P
     for (int number = 1;; ++number) {
         const auto folder = numbered_folder(root, name, number);
         if (path_exists(folder)) continue;
-        const auto placed = move_lasting(staging, folder, root);
-        if (placed) return folder;
-        if (path_exists(staging)) continue;
-        return fail(placed.error());
+        const auto placed = rename_path(staging, folder);
+        if (placed) {
+            // What the folder holds lasts already.
+            TRY(make_lasting(folder, root));
+            return folder;
+        }
+        const auto code = placed.error().code;
+        if (code != EEXIST && code != ENOTEMPTY && code != ENOTDIR) return could_not_create(folder, placed.error());
     }
 }
 

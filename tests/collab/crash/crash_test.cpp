@@ -282,11 +282,10 @@ public:
         EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), Studio::service.project(project).set_of(head()));
 
         // A creation that ran to its end is followed by a second one of the same name, which is meant to make another
-        // project.
-        // Only the flush after a rename makes it last a power cut.
-        const bool id_was_lost =
-            struck.empty() || struck == "at POST /api/collab/projects" ||
-            ((struck.starts_with("before renaming") || ending() == Ending::PowerCut) && struck.ends_with("half-made.json"));
+        // project. After a power cut, a rename lasts only once its folder has been flushed.
+        const bool id_was_lost = struck.empty() || struck == "at POST /api/collab/projects" ||
+                                 ((struck.starts_with("before renaming") || ending() == Ending::PowerCut) &&
+                                  struck.ends_with("half-made.json"));
         if (!id_was_lost) EXPECT_EQ(Studio::service.project_ids(), std::vector{project});
         // A half-made folder is taken up again.
         const std::vector<std::string> folders{"Tune", "Tune (2)"};

@@ -118,8 +118,7 @@ void LastingDisk::rebuild(const Inode& folder, const Path& into, const std::map<
 
         const auto now = item_at(AT_FDCWD, target.c_str());
         const auto flushed = contents_.find(entry.inode);
-        if (entry.kind == Kind::File && now &&
-            (flushed == contents_.end() || !(flushed->second == now->content))) {
+        if (entry.kind == Kind::File && now && (flushed == contents_.end() || !(flushed->second == now->content))) {
             must_succeed(::truncate(target.c_str(), 0), "empty", target);
         }
     }
