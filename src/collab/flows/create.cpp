@@ -108,8 +108,7 @@ Result<CreateAnswer> create(Collab& collab, const Path& set, std::string_view na
     const auto trimmed = TRY(project_name(name));
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto root = projects_root(collab.app);
-    const auto any = [](const HalfMade&) { return true; };
-    if (auto resumed = resume_half_made(collab.app, root, trimmed, any, Registered::Take)) {
+    if (auto resumed = resume_half_made(collab.app, root, trimmed)) {
         if (resumed->registered) return finish_created(collab, resumed->folder.path());
         return create_in(collab, api, set, trimmed, std::move(resumed->folder), std::move(resumed->made.project_id),
                          confirm);

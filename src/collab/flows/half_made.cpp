@@ -36,6 +36,20 @@ bool take(const Path& folder) {
     return move_lasting(taken_file(folder), half_made_file(folder), meta_dir(folder)).has_value();
 }
 
+/// Calls `visit` with each folder under `root` that holds the mark of a project of that name, in the order in which
+/// new folders take names, until it answers true.
+template <class Visit>
+void each_half_made(const Path& root, const std::string& name, Visit visit) {
+    const auto folder_base = safe_name(name);
+    for (int number = 1;; ++number) {
+        const auto folder = numbered_folder(root, folder_base, number);
+        // New folders take the first free name, so the first free name ends those they took.
+        if (!link_info(folder)) return;
+        auto made = read_mark(folder);
+        if (made && made->name == name && visit(folder, *made)) return;
+    }
+}
+
 }  // namespace
 
 Result<> note_half_made(const Path& folder, const HalfMade& made) { return write_json(half_made_file(folder), made); }
@@ -45,22 +59,28 @@ Result<> forget_half_made(const Path& folder) {
     return make_lasting(meta_dir(folder), meta_dir(folder));
 }
 
-std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::string& name,
-                                        const std::function<bool(const HalfMade&)>& wanted, Registered registered) {
-    const auto folder_base = safe_name(name);
-    for (int number = 1;; ++number) {
-        const auto folder = numbered_folder(root, folder_base, number);
-        if (!link_info(folder)) return std::nullopt;
-        auto made = read_mark(folder);
-        if (!made || made->name != name || !wanted(*made)) continue;
+std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::string& name) {
+    std::optional<Resumed> resumed;
+    each_half_made(root, name, [&](const Path& folder, HalfMade& made) {
         if (is_registered_folder(app, folder)) {
-            if (registered == Registered::Skip) continue;
             auto complete = NewFolder::take_over(folder);
             complete.keep();
-            return Resumed{std::move(complete), *std::move(made), true};
+            resumed.emplace(Resumed{std::move(complete), std::move(made), true});
+        } else if (take(folder)) {
+            resumed.emplace(Resumed{NewFolder::take_over(folder), std::move(made)});
         }
-        if (take(folder)) return Resumed{NewFolder::take_over(folder), *std::move(made)};
-    }
+        return resumed.has_value();
+    });
+    return resumed;
+}
+
+void remove_half_made(App& app, const Path& root, const std::string& name, const std::string& project_id) {
+    each_half_made(root, name, [&](const Path& folder, const HalfMade& made) {
+        if (made.project_id == project_id && !is_registered_folder(app, folder) && take(folder)) {
+            std::ignore = remove_tree(folder);
+        }
+        return false;
+    });
 }
 
 }  // namespace vendarilo::collab::flows

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,12 +36,12 @@ struct Resumed {
     bool registered = false;
 };
 
-/// Whether a folder whose copy is registered counts: it is complete, and only its mark is left to forget.
-enum class Registered { Skip, Take };
+/// The first folder under `root` that an earlier creation of a project of that name left, taken over; none when there
+/// is no such folder, or another flow took it first.
+std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::string& name);
 
-/// The first folder under `root` that an earlier try left for a project of that name, whose mark `wanted` accepts,
-/// taken over; none when there is no such folder, or another flow took it first.
-std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::string& name,
-                                        const std::function<bool(const HalfMade&)>& wanted, Registered registered);
+/// Removes each folder under `root` that an earlier opening of the project left unregistered: it holds only what the
+/// service has.
+void remove_half_made(App& app, const Path& root, const std::string& name, const std::string& project_id);
 
 }  // namespace vendarilo::collab::flows

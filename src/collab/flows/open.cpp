@@ -32,18 +32,10 @@ State state_of_new_copy(const std::string& project_id, const api::Status& projec
     return state;
 }
 
-/// A folder that an earlier opening of the project left half-made holds only what the service has, and goes.
-void remove_half_made(App& app, const Path& root, const State& state) {
-    const auto same_project = [&](const HalfMade& made) { return made.project_id == state.project_id; };
-    while (auto resumed = resume_half_made(app, root, state.project_name, same_project, Registered::Skip)) {
-        std::ignore = remove_tree(resumed->folder.path());
-    }
-}
-
 /// Gives the folder of a complete, registered copy, or leaves nothing behind.
 Result<Path> make_copy(App& app, const State& state, const api::Download& version, const Json& manifest) {
     const auto root = state.read_only ? read_only_root(app) : projects_root(app);
-    remove_half_made(app, root, state);
+    remove_half_made(app, root, state.project_name, state.project_id);
     const auto mark = [&](const Path& folder) {
         return note_half_made(folder, {.project_id = state.project_id, .name = state.project_name});
     };
