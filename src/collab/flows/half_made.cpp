@@ -62,6 +62,8 @@ Result<> forget_half_made(const Path& folder) {
 std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::string& name) {
     std::optional<Resumed> resumed;
     each_half_made(root, name, [&](const Path& folder, HalfMade& made) {
+        // An opening's folder belongs to a project that some other creation made.
+        if (made.by) return false;
         if (is_registered_folder(app, folder)) {
             auto complete = NewFolder::take_over(folder);
             complete.keep();
@@ -76,7 +78,8 @@ std::optional<Resumed> resume_half_made(App& app, const Path& root, const std::s
 
 void remove_half_made(App& app, const Path& root, const std::string& name, const std::string& project_id) {
     each_half_made(root, name, [&](const Path& folder, const HalfMade& made) {
-        if (made.project_id == project_id && !is_registered_folder(app, folder) && take(folder)) {
+        if (made.by == HalfMade::by_opening && made.project_id == project_id && !is_registered_folder(app, folder) &&
+            take(folder)) {
             std::ignore = remove_tree(folder);
         }
         return false;

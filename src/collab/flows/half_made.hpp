@@ -15,12 +15,17 @@
 namespace vendarilo::collab::flows {
 
 struct HalfMade {
+    static constexpr std::string_view by_opening = "open";
+
     /// Known to a creation only once the service has made the project.
     std::optional<std::string> project_id;
     std::string name;
+    /// The flow that makes the folder: `by_opening`, or none for a creation.
+    std::optional<std::string> by;
 
     static auto json_fields() {
-        return fields(field("projectId", &HalfMade::project_id), field("name", &HalfMade::name));
+        return fields(field("projectId", &HalfMade::project_id), field("name", &HalfMade::name),
+                      field("by", &HalfMade::by));
     }
 };
 

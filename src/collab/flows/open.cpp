@@ -37,7 +37,9 @@ Result<Path> make_copy(App& app, const State& state, const api::Download& versio
     const auto root = state.read_only ? read_only_root(app) : projects_root(app);
     remove_half_made(app, root, state.project_name, state.project_id);
     const auto mark = [&](const Path& folder) {
-        return note_half_made(folder, {.project_id = state.project_id, .name = state.project_name});
+        return note_half_made(
+            folder,
+            {.project_id = state.project_id, .name = state.project_name, .by = std::string(HalfMade::by_opening)});
     };
     auto claimed = TRY(NewFolder::claim(root, state.project_name, mark));
     const auto& folder = claimed.path();

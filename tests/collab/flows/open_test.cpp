@@ -69,7 +69,7 @@ TEST_F(Opening, AFolderThatAnEarlierOpeningLeftHalfMadeGoesAndOneOfAnotherProjec
     seed_project();
     const auto projects = music / "Projects";
     for (const auto& [folder, id] : {std::pair{"Demo", project}, {"Demo (2)", "another"}, {"Demo (3)", project}}) {
-        must(flows::note_half_made(projects / folder, {.project_id = id, .name = "Demo"}));
+        must(flows::note_half_made(projects / folder, {.project_id = id, .name = "Demo", .by = "open"}));
         put_file(projects / folder / "Samples/kick.wav", "half");
     }
 
