@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <set>
 
 #include "base/files.hpp"
 
@@ -13,18 +15,36 @@ Result<> ensure_parent(const Path& path) {
     return ensure_folder(path.parent_path());
 }
 
+Path folder_of(const Path& path) { return path.has_parent_path() ? path.parent_path() : Path("."); }
+
+// Some network volumes cannot flush a folder, and what it holds is in place all the same.
+void flush_folder(const Path& folder) { std::ignore = flush_to_disk(folder); }
+
+/// The folders from the item's own up to the root, deepest first: each holds the name of the one before, and a name
+/// is no safer than the folder that holds it. Only the item's own folder when the root does not hold the item.
+std::vector<Path> folders_up_to(const Path& item, const Path& root) {
+    std::vector<Path> folders;
+    const auto relative = item.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") return {folder_of(item)};
+    for (auto folder = folder_of(item); folder != root && folder.has_relative_path(); folder = folder.parent_path()) {
+        folders.push_back(folder);
+    }
+    folders.push_back(root);
+    return folders;
+}
+
+void flush_folders(const Path& item, const Path& root) {
+    for (const auto& folder : folders_up_to(item, root)) flush_folder(folder);
+}
+
 // A disk may keep a rename before the data it names: after a power cut the target would then be empty. So the data
 // goes first, and the folder after it, so that whatever is written next cannot outlast the new name.
 Result<> move_into_place(const Path& path) {
     const auto tmp = tmp_beside(path);
-    auto moved = flush_to_disk(tmp);
-    if (moved) moved = rename_path(tmp, path);
-    if (!moved) {
+    if (auto moved = move_lasting(tmp, path, folder_of(path)); !moved) {
         std::ignore = remove_item(tmp);
-        return could_not_write(path, moved.error());
+        return moved;
     }
-    // Some network volumes cannot flush a folder, and the file is in place all the same.
-    if (path.has_parent_path()) std::ignore = flush_to_disk(path.parent_path());
     return {};
 }
 
@@ -51,8 +71,39 @@ Result<> copy_atomic(const Path& from, const Path& to) {
     return move_into_place(to);
 }
 
+IoResult<> create_lasting_folders(const Path& folder) {
+    if (is_folder(folder)) return {};
+    if (folder.has_relative_path() && folder.has_parent_path()) TRY(create_lasting_folders(folder.parent_path()));
+    if (const auto created = create_folder(folder); !created && !is_folder(folder)) return created;
+    flush_folder(folder_of(folder));
+    return {};
+}
+
 Result<> ensure_folder(const Path& folder) {
-    if (const auto created = create_folders(folder); !created) return could_not_create(folder, created.error());
+    if (const auto created = create_lasting_folders(folder); !created) return could_not_create(folder, created.error());
+    return {};
+}
+
+Result<> make_lasting(const Path& item, const Path& root) { return make_all_lasting({item}, root); }
+
+Result<> make_all_lasting(const std::vector<Path>& items, const Path& root) {
+    std::set<Path, std::greater<>> folders;
+    for (const auto& item : items) {
+        if (const auto flushed = flush_to_disk(item); !flushed) return could_not_write(item, flushed.error());
+        if (item == root) continue;
+        for (auto& folder : folders_up_to(item, root)) folders.insert(std::move(folder));
+    }
+    // A folder sorts after those above it, so the deepest go first.
+    for (const auto& folder : folders) flush_folder(folder);
+    return {};
+}
+
+Result<> move_lasting(const Path& from, const Path& to, const Path& root) {
+    auto moved = flush_to_disk(from);
+    if (moved) moved = rename_path(from, to);
+    if (!moved) return could_not_write(to, moved.error());
+    flush_folders(to, root);
+    if (folder_of(from) != folder_of(to)) flush_folder(folder_of(from));
     return {};
 }
 

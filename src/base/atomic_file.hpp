@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "base/io_error.hpp"
 #include "base/path.hpp"
@@ -17,8 +18,21 @@ Path tmp_beside(const Path& path);
 Result<> write_atomic(const Path& path, std::string_view bytes);
 Result<> copy_atomic(const Path& from, const Path& to);
 
-/// Creates the folder and those above it.
+/// Create the folder and those above it. Each folder they create lasts, as `make_lasting` says.
+IoResult<> create_lasting_folders(const Path& folder);
 Result<> ensure_folder(const Path& folder);
+
+/// Makes an item that is in place last a power cut: the item first (a file's content, or a folder's names), then its
+/// name in its folder, then the name of each folder above it, up to and including `root`, whose own name must last
+/// already. An item that another program made is only safe to name in a record once this has returned.
+Result<> make_lasting(const Path& item, const Path& root);
+
+/// The same for each of the items, with each folder flushed once.
+Result<> make_all_lasting(const std::vector<Path>& items, const Path& root);
+
+/// Moves the item over `to` so that the move lasts, as `make_lasting` says: the item's content reaches the disk before
+/// its new name, and the folder that it left is flushed as well.
+Result<> move_lasting(const Path& from, const Path& to, const Path& root);
 
 /// A full disk, or a full quota.
 bool is_disk_full(const IoError& error);

@@ -66,7 +66,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     put_back_set_aside(folder, done);
     for (const auto& merge : done.merges) {
         const auto record = at(folder, merge);
-        std::ignore = rename_path(record, with_ending(record, undone_ending));
+        std::ignore = move_lasting(record, with_ending(record, undone_ending), record.parent_path());
     }
     return {};
 }

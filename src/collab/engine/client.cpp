@@ -1,5 +1,7 @@
 #include "collab/engine/client.hpp"
 
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
 #include "base/json_record.hpp"
 #include "collab/engine/lists.hpp"
 #include "collab/engine/supervisor.hpp"
@@ -36,6 +38,19 @@ Arguments three_way(std::string command, const Sides& sides, const std::optional
     return arguments;
 }
 
+/// The engine need not flush what it writes before it answers, so its outputs are made to last here, before anyone
+/// can name them in a record. A packed set's files that it left where they were are flushed as well: telling them from
+/// those it wrote would take a guess.
+Result<> make_outputs_last(const Path& out, const Path& project_folder, const Manifest& manifest) {
+    std::vector<Path> outputs{out};
+    for (const auto& file : manifest.files) {
+        const auto place = (project_folder / file.path).lexically_normal();
+        const auto relative = place.lexically_relative(project_folder);
+        if (!relative.empty() && *relative.begin() != ".." && is_file(place)) outputs.push_back(place);
+    }
+    return make_all_lasting(outputs, project_folder);
+}
+
 Arguments with_lists(Arguments arguments, const Lists& lists) {
     add_path(arguments, "--absent", lists.absent());
     add_path(arguments, "--stale", lists.stale());
@@ -70,7 +85,9 @@ Result<Pack> Client::pack(const Path& set, const Path& project_folder, const Pat
     add_path(arguments, "--project-dir", project_folder);
     add_path(arguments, "--out-set", out);
     add_path(arguments, "--base-manifest", base_manifest);
-    return ask_for<Pack>(*this, arguments);
+    auto packed = TRY(ask_for<Pack>(*this, arguments));
+    TRY(make_outputs_last(out, project_folder, packed.manifest));
+    return packed;
 }
 
 Result<Merge> Client::merge(const Sides& sides, const Path& out, const std::string& their_name,
@@ -78,7 +95,9 @@ Result<Merge> Client::merge(const Sides& sides, const Path& out, const std::stri
     auto arguments = three_way("merge", sides, out);
     arguments.insert(arguments.end(), {"--their-name", their_name});
     add_path(arguments, "--choices", choices);
-    return ask_for<Merge>(*this, arguments);
+    auto merged = TRY(ask_for<Merge>(*this, arguments));
+    if (is_file(out)) TRY(make_lasting(out, out.parent_path()));
+    return merged;
 }
 
 Result<Losses> Client::losses(const Sides& sides, const Path& list_folder, const std::vector<PluginMissing>& absent,
@@ -90,7 +109,9 @@ Result<Losses> Client::losses(const Sides& sides, const Path& list_folder, const
 Result<Carried> Client::carry(const Sides& sides, const Path& out, const Path& list_folder,
                               const std::vector<PluginMissing>& absent, const std::vector<Json>& stale) {
     const auto lists = TRY(Lists::write(list_folder, absent, stale));
-    return ask_for<Carried>(*this, with_lists(three_way("carry", sides, out), lists));
+    auto carried = TRY(ask_for<Carried>(*this, with_lists(three_way("carry", sides, out), lists)));
+    if (is_file(out)) TRY(make_lasting(out, out.parent_path()));
+    return carried;
 }
 
 Result<Frozen> Client::frozen(const Path& set, std::uint64_t track) {

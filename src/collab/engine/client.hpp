@@ -26,6 +26,7 @@ struct Sides {
 
 /// The set engine: the separate program that does all reading and writing of Live sets. Any thread may call; the
 /// calls take turns, and one that takes ten minutes is stopped. Take a project's lock before calling, never after.
+/// What a call has written lasts a power cut once it returns.
 class Client {
 public:
     /// Starts nothing yet.

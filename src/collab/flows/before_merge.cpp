@@ -101,7 +101,7 @@ Result<> MergeSnapshot::restore_carried() const {
 }
 
 void MergeSnapshot::mark_undone() const {
-    std::ignore = rename_path(record_file_, with_ending(record_file_, undone_ending));
+    std::ignore = move_lasting(record_file_, with_ending(record_file_, undone_ending), record_file_.parent_path());
 }
 
 std::string MergeSnapshot::record_in_project() const {

@@ -64,8 +64,16 @@ Result<> settle_copy(App& app, const LocalCopy& copy, const engine::Manifest& ma
     TRY(write_json(base_manifest_file(copy.folder), manifest));
     TRY(save_state(copy.folder, copy.state));
     TRY(register_project(app, {copy.state.project_id, copy.folder}));
-    forget_half_made(copy.folder);
-    return {};
+    return forget_half_made(copy.folder);
+}
+
+NewProject created(const LocalCopy& copy, const std::vector<engine::Missing>& missing) {
+    const auto message = fmt::format("Your project now lives in Music › Vendarilo › Projects › {}. Work in this copy.",
+                                     path_text(copy.folder.filename()));
+    return NewProject{.folder = path_text(copy.folder),
+                      .message = message,
+                      .missing = {missing},
+                      .project_id = copy.state.project_id};
 }
 
 Result<CreateAnswer> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name,
@@ -80,11 +88,17 @@ Result<CreateAnswer> create_in(Collab& collab, const Api& api, const Path& set, 
     TRY(settle_copy(collab.app, copy, manifest));
     TRY(open_written_set(collab, copy.state.project_id, copy.set()));
     claimed.keep();
+    return created(copy, missing);
+}
 
-    const auto message = fmt::format("Your project now lives in Music › Vendarilo › Projects › {}. Work in this copy.",
-                                     path_text(folder.filename()));
-    return NewProject{
-        .folder = path_text(folder), .message = message, .missing = {missing}, .project_id = copy.state.project_id};
+/// An earlier try that ended before it could answer had made and registered the copy.
+Result<CreateAnswer> finish_created(Collab& collab, const Path& folder) {
+    const LocalCopy copy{folder, TRY(load_state(folder))};
+    const auto manifest = read_json<engine::Manifest>(base_manifest_file(folder));
+    if (!manifest) return fail(manifest.error().message);
+    TRY(forget_half_made(folder));
+    TRY(open_written_set(collab, copy.state.project_id, copy.set()));
+    return created(copy, manifest->missing);
 }
 
 }  // namespace
@@ -94,11 +108,13 @@ Result<CreateAnswer> create(Collab& collab, const Path& set, std::string_view na
     const auto trimmed = TRY(project_name(name));
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto root = projects_root(collab.app);
-    if (auto resumed = resume_half_made(root, trimmed)) {
-        return create_in(collab, api, set, trimmed, std::move(resumed->folder), std::move(resumed->project_id),
+    if (auto resumed = resume_half_made(collab.app, root, trimmed)) {
+        if (resumed->registered) return finish_created(collab, resumed->folder.path());
+        return create_in(collab, api, set, trimmed, std::move(resumed->folder), std::move(resumed->made.project_id),
                          confirm);
     }
-    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(root, trimmed)), std::nullopt, confirm);
+    const auto mark = [&](const Path& folder) { return note_half_made(folder, {.name = trimmed}); };
+    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(root, trimmed, mark)), std::nullopt, confirm);
 }
 
 }  // namespace vendarilo::collab::flows

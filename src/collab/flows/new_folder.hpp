@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "base/path.hpp"
@@ -11,10 +12,13 @@ namespace vendarilo::collab::flows {
 /// called it goes with the object.
 class [[nodiscard]] NewFolder {
 public:
-    /// Takes the first free name for the project under `root`, and creates the metadata folders.
-    static Result<NewFolder> claim(const Path& root, std::string_view project_name);
+    /// Takes the first free name for the project under `root`, with the metadata folders and the half-made mark in
+    /// place from the moment it has the name, and makes the name last a power cut. `write_mark` writes the mark into
+    /// the folder that it is given.
+    static Result<NewFolder> claim(const Path& root, std::string_view project_name,
+                                   const std::function<Result<>(const Path&)>& write_mark);
 
-    /// One that an earlier creation of this application made and did not finish.
+    /// One that an earlier try of this application's made and did not finish.
     static NewFolder take_over(const Path& folder) { return NewFolder(folder); }
 
     NewFolder(NewFolder&& other) noexcept;

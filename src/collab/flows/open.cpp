@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "collab/flows/fetch.hpp"
+#include "collab/flows/half_made.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/flows/new_folder.hpp"
 #include "collab/flows/readiness.hpp"
@@ -33,8 +34,14 @@ State state_of_new_copy(const std::string& project_id, const api::Status& projec
 
 /// Gives the folder of a complete, registered copy, or leaves nothing behind.
 Result<Path> make_copy(App& app, const State& state, const api::Download& version, const Json& manifest) {
-    auto claimed =
-        TRY(NewFolder::claim(state.read_only ? read_only_root(app) : projects_root(app), state.project_name));
+    const auto root = state.read_only ? read_only_root(app) : projects_root(app);
+    remove_half_made(app, root, state.project_name, state.project_id);
+    const auto mark = [&](const Path& folder) {
+        return note_half_made(
+            folder,
+            {.project_id = state.project_id, .name = state.project_name, .by = std::string(HalfMade::by_opening)});
+    };
+    auto claimed = TRY(NewFolder::claim(root, state.project_name, mark));
     const auto& folder = claimed.path();
 
     TRY(fetch_files(app, state.project_id, folder, version.files));
@@ -43,6 +50,7 @@ Result<Path> make_copy(App& app, const State& state, const api::Download& versio
     TRY(write_json(base_manifest_file(folder), manifest));
     TRY(save_state(folder, state));
     TRY(register_project(app, {state.project_id, folder, state.read_only}));
+    TRY(forget_half_made(folder));
     claimed.keep();
     return folder;
 }

@@ -61,7 +61,10 @@ Result<Path> version_folder(const App& app, const std::string& project_id, std::
     for (int count = 1;; ++count) {
         const auto folder = root / (count == 1 ? name : numbered_name(name, count));
         const auto placed = rename_path(staging, folder);
-        if (placed) return folder;
+        if (placed) {
+            TRY(make_lasting(folder, root));
+            return folder;
+        }
         if (placed.error().code != EEXIST && placed.error().code != ENOTEMPTY && placed.error().code != ENOTDIR) {
             return could_not_create(folder, placed.error());
         }

@@ -40,7 +40,7 @@ Path read_only_root(const App& app) { return music_dir(app) / "Read-only"; }
 
 Result<> make_meta(const Path& folder) {
     for (const auto& subfolder : {drafts_dir(folder), before_merge_dir(folder), merges_dir(folder)}) {
-        if (const auto created = create_folders(subfolder); !created) {
+        if (const auto created = create_lasting_folders(subfolder); !created) {
             return could_not_create(meta_dir(folder), created.error());
         }
     }

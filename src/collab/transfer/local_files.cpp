@@ -35,10 +35,10 @@ Result<FileDigest> sha256_file(const Path& path) {
 
 Result<> keep_aside(const Path& from, const Path& to) {
     TRY(ensure_folder(to.parent_path()));
-    if (rename_path(from, to)) return {};
+    if (move_lasting(from, to, to.parent_path())) return {};
     const auto copied = copy_regular_file(from, to);
     if (!copied) return fail("Could not keep a copy of {}: {}", path_text(from), copied.error().message);
-    return {};
+    return make_lasting(to, to.parent_path());
 }
 
 std::optional<FileStamp> stamp_of(const Path& path) {

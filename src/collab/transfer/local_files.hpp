@@ -19,7 +19,8 @@ struct FileDigest {
 
 Result<FileDigest> sha256_file(const Path& path);
 
-/// Moves the file, creating the target's folder. Where it cannot be moved it is copied, and `from` stays.
+/// Moves the file, creating the target's folder, so that the move lasts a power cut. Where it cannot be moved it is
+/// copied, and `from` stays.
 Result<> keep_aside(const Path& from, const Path& to);
 
 /// What tells a changed file from an untouched one.

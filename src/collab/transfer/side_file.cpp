@@ -60,8 +60,7 @@ Result<> SideFile::append(std::string_view bytes) const {
 }
 
 Result<> SideFile::move_into_place() {
-    if (const auto synced = file_.sync(); !synced) return could_not_write(dest_, synced.error());
-    if (const auto moved = rename_path(side_of(dest_), dest_); !moved) return could_not_write(dest_, moved.error());
+    TRY(move_lasting(side_of(dest_), dest_, dest_.parent_path()));
     file_ = File();
     return {};
 }

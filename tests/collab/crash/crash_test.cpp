@@ -12,6 +12,15 @@
 namespace vendarilo::test {
 namespace {
 
+/// The names that a person sees in the folder.
+std::vector<std::string> folders_in(const Path& root) {
+    std::vector<std::string> names;
+    for (const auto& item : must(folder_items(root))) {
+        if (!item.filename().native().starts_with('.')) names.push_back(path_text(item.filename()));
+    }
+    return names;
+}
+
 /// One musician's flow, set up anew for each moment at which it is ended.
 class Scene {
 public:
@@ -50,6 +59,7 @@ public:
     virtual void expect_nothing_lost(const std::string& struck) = 0;
 
 protected:
+    Ending ending() const { return ending_; }
     virtual void open_in_live_again() { must(person().live.load(person().set_path())); }
     virtual standin::Service& service() = 0;
     virtual Musician& person() = 0;
@@ -185,6 +195,74 @@ private:
     std::string first_;
 };
 
+/// Bob opens the project, of which he has no copy yet.
+class OpeningANewCopy final : public Merging, public Scene {
+public:
+    OpeningANewCopy() { seed_project(); }
+
+    /// Bob opens it again, finds one whole copy, and shares from it.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        EXPECT_EQ(member(must(open()), "opened"), true);
+        expect_every_record_to_read();
+        EXPECT_EQ(folders_in(collab::projects_root(bob.app)), std::vector<std::string>{"Demo"});
+        EXPECT_EQ(bob.live.set_path(), bob.set_path());
+        EXPECT_EQ(bob.set().outline(), song().outline());
+        EXPECT_EQ(content_of(bob.folder() / "Samples/kick.wav"), "the kick");
+
+        bob.save("Drums", "bob");
+        EXPECT_TRUE(must(share(bob)).contains("versionId"));
+        EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: bob");
+    }
+
+private:
+    void TestBody() override {}
+    /// Opening again opens the set.
+    void open_in_live_again() override {}
+    standin::Service& service() override { return Merging::service; }
+    Musician& person() override { return bob; }
+    void run_flow() override { std::ignore = open(); }
+
+    Result<Json> open() {
+        return as_page_json(bob.run([&] { return collab::flows::open(bob.collab, project, true); }));
+    }
+};
+
+/// Ann and Bob have both changed the kick, and Bob gets her changes: hers comes in, and his is set aside.
+class SampleClash final : public Merging, public Scene {
+public:
+    SampleClash() {
+        start_project();
+        auto anns = song();
+        anns.track("Bass").notes = "ann";
+        seed_version(ann, anns, {{"Samples/kick.wav", "Ann's kick"}});
+        put_file(bob.folder() / "Samples/kick.wav", "Bob's kick");
+        bob.save("Drums", "bob");
+    }
+
+    /// Bob gets the changes again, if need be, and shares. The head has Ann's kick, and Bob still has his.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        EXPECT_FALSE(must(get_changes(bob)).contains("conflicts"));
+        must(share(bob));
+        EXPECT_EQ(set_of(head()).outline(), "Bass: ann, Drums: bob");
+        EXPECT_EQ(files_of_head(), (Files{{"Samples/kick.wav", "Ann's kick"}}));
+        EXPECT_EQ(content_of(bob.folder() / "Samples/kick.wav"), "Ann's kick");
+        EXPECT_THAT(contents_below(bob.folder()), testing::Contains("Bob's kick"));
+    }
+
+private:
+    void TestBody() override {}
+    standin::Service& service() override { return Merging::service; }
+    Musician& person() override { return bob; }
+    void run_flow() override { std::ignore = get_changes(bob); }
+
+    static std::vector<std::string> contents_below(const Path& folder) {
+        std::vector<std::string> contents;
+        for (const auto& name : files_below(folder)) contents.push_back(content_of(folder / name));
+        return contents;
+    }
+};
+
 /// Ann turns a set on her desktop into a project.
 class Creating final : public Studio, public Scene {
 public:
@@ -204,13 +282,15 @@ public:
         EXPECT_EQ(content_of(collab::base_set_file(ann.folder())), Studio::service.project(project).set_of(head()));
 
         // A creation that ran to its end is followed by a second one of the same name, which is meant to make another
-        // project.
+        // project. After a power cut, a rename lasts only once its folder has been flushed.
         const bool id_was_lost = struck.empty() || struck == "at POST /api/collab/projects" ||
-                                 (struck.starts_with("before renaming") && struck.ends_with("half-made.json"));
-        if (!id_was_lost) {
-            EXPECT_EQ(Studio::service.project_ids(), std::vector{project});
-            EXPECT_EQ(ann.folder().filename(), "Tune");
-        }
+                                 ((struck.starts_with("before renaming") || ending() == Ending::PowerCut) &&
+                                  struck.ends_with("half-made.json"));
+        if (!id_was_lost) EXPECT_EQ(Studio::service.project_ids(), std::vector{project});
+        // A half-made folder is taken up again.
+        const std::vector<std::string> folders{"Tune", "Tune (2)"};
+        EXPECT_EQ(folders_in(collab::projects_root(ann.app)),
+                  std::vector(folders.begin(), folders.begin() + (struck.empty() ? 2 : 1)));
     }
 
 private:
@@ -276,6 +356,10 @@ const std::array cases{
     Case{"AcceptPowerCut", make<Accepting>, Ending::PowerCut},
     Case{"OpenVersionKilled", make<OpeningAVersion>, Ending::Kill},
     Case{"OpenVersionPowerCut", make<OpeningAVersion>, Ending::PowerCut},
+    Case{"OpenNewCopyKilled", make<OpeningANewCopy>, Ending::Kill},
+    Case{"OpenNewCopyPowerCut", make<OpeningANewCopy>, Ending::PowerCut},
+    Case{"SampleClashKilled", make<SampleClash>, Ending::Kill},
+    Case{"SampleClashPowerCut", make<SampleClash>, Ending::PowerCut},
     Case{"CreateKilled", make<Creating>, Ending::Kill},
     Case{"CreatePowerCut", make<Creating>, Ending::PowerCut},
 };

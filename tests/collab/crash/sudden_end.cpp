@@ -15,7 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/atomic_file.hpp"
+#include "base/files.hpp"
 #include "base/guarded.hpp"
+#include "tests/collab/crash/lasting_disk.hpp"
 #include "tests/support/expect.hpp"
 
 namespace vendarilo::test {
@@ -46,20 +49,6 @@ private:
     std::atomic<int>* shared_;
 };
 
-using Inode = std::pair<dev_t, ino_t>;
-
-struct Content {
-    off_t size = 0;
-    timespec modified{};
-
-    bool operator==(const Content& other) const {
-        return size == other.size && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-Content content_of(const struct stat& status) { return {status.st_size, status.st_mtim}; }
-
 /// What the child watches. Only the child arms it: the parent's threads never touch its lock, so none can hold it
 /// across the fork.
 struct Watch {
@@ -67,7 +56,7 @@ struct Watch {
     int nth = 0;
     std::shared_ptr<Count> count;
     int report = -1;
-    std::map<Inode, Content> flushed;
+    std::string spares;
 };
 
 std::atomic<bool> armed = false;
@@ -77,18 +66,15 @@ Guarded<Watch>& present_watch() {
     return watch;
 }
 
-/// What is on disk when the child begins counts as flushed: the power is cut only during the child's work.
-std::map<Inode, Content> settled_below(const Path& folder) {
-    std::map<Inode, Content> settled;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator item(folder, error), end; !error && item != end;
-         item.increment(error)) {
-        struct stat status{};
-        if (::lstat(item->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            settled[{status.st_dev, status.st_ino}] = content_of(status);
-        }
-    }
-    return settled;
+/// Where the application keeps its work on a computer: the projects, and its own records.
+std::vector<Path> disks_of(const Path& home) { return {home / "Music", home / "Library"}; }
+
+std::string words_of(const Inode& inode) {
+    return fmt::format("{} {} {} {}", inode.device, inode.number, inode.born_s, inode.born_ns);
+}
+
+std::istream& operator>>(std::istream& words, Inode& inode) {
+    return words >> inode.device >> inode.number >> inode.born_s >> inode.born_ns;
 }
 
 /// One line to the parent; short enough for the pipe to take it whole.
@@ -102,14 +88,9 @@ void moment(const Watch& watch, std::string_view what) {
     ::kill(::getpid(), SIGKILL);
 }
 
-/// The lines of the child's report: "K what", "U device inode path" for a rename of data that was not flushed, and
-/// "F device inode" for a flush.
-struct Report {
-    std::string struck;
-    std::map<Inode, std::string> unflushed;
-};
-
-Report read_report(int from, pid_t child) {
+/// The lines of the child's report: "K what" for the moment it was ended; "F inode size seconds nanoseconds" for a
+/// flushed file; and for a flushed folder "L inode", then "E inode kind name" for each of its items, then "Z".
+std::string read_report(int from, pid_t child, LastingDisk& disk) {
     std::string text;
     std::array<char, 4096> buffer{};
     while (true) {
@@ -122,30 +103,57 @@ Report read_report(int from, pid_t child) {
         if (count <= 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(count));
     }
-    Report report;
+    std::string struck;
+    Inode folder;
+    Listing listing;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line.substr(2));
-        Inode inode;
-        if (line.starts_with("K ")) report.struck = line.substr(2);
-        if (line.starts_with("U ") && words >> inode.first >> inode.second) {
-            words.get();
-            std::getline(words, report.unflushed[inode]);
+        std::istringstream words(line.substr(std::min<std::size_t>(2, line.size())));
+        if (line.starts_with("K ")) struck = line.substr(2);
+        if (line.starts_with("F ")) {
+            Inode inode;
+            Content content;
+            if (words >> inode >> content.size >> content.modified_s >> content.modified_ns) {
+                disk.flushed_file(inode, content);
+            }
         }
-        if (line.starts_with("F ") && words >> inode.first >> inode.second) report.unflushed.erase(inode);
+        if (line.starts_with("L ") && words >> folder) listing.clear();
+        if (line.starts_with("E ")) {
+            Entry entry;
+            char kind = 0;
+            std::string name;
+            if (words >> entry.inode >> kind && words.get() == ' ' && std::getline(words, name)) {
+                entry.kind = static_cast<Kind>(kind);
+                listing[name] = entry;
+            }
+        }
+        if (line == "Z") disk.flushed_folder(folder, std::move(listing));
     }
-    return report;
+    return struck;
 }
 
-/// The disk kept the names, and the content only of what was flushed.
-void lose_unflushed_data(const Report& report) {
-    for (const auto& [inode, path] : report.unflushed) {
-        struct stat status{};
-        if (::stat(path.c_str(), &status) == 0 && Inode{status.st_dev, status.st_ino} == inode) {
-            std::ignore = ::truncate(path.c_str(), 0);
-        }
-    }
+/// Links a file that is about to lose its name among the spares, since that name may outlast the change.
+void spare(const Watch& watch, const char* path) {
+    const auto item = item_at(AT_FDCWD, path);
+    if (!item || item->kind == Kind::Folder) return;
+    const auto name = fmt::format("{}/{}", watch.spares, words_of(item->inode));
+    std::ignore = ::linkat(AT_FDCWD, path, AT_FDCWD, name.c_str(), 0);
 }
+
+void report_flush(const Watch& watch, const Item& flushed, const Listing& listing) {
+    if (flushed.kind == Kind::File) {
+        report(watch, fmt::format("F {} {} {} {}\n", words_of(flushed.inode), flushed.content.size,
+                                  flushed.content.modified_s, flushed.content.modified_ns));
+    }
+    if (flushed.kind != Kind::Folder) return;
+    report(watch, fmt::format("L {}\n", words_of(flushed.inode)));
+    for (const auto& [name, entry] : listing) {
+        report(watch, fmt::format("E {} {} {}\n", words_of(entry.inode), static_cast<char>(entry.kind), name));
+    }
+    report(watch, "Z\n");
+}
+
+bool is_below(const Watch& watch, const char* path) { return std::string_view(path).starts_with(watch.folder); }
 
 }  // namespace
 
@@ -163,16 +171,20 @@ std::string end_suddenly(standin::Service& service, const Path& folder, int nth,
                    }),
                    {.times = standin::always});
 
+    const auto disks = disks_of(folder);
+    for (const auto& disk : disks) must(ensure_folder(disk));
+    const auto spares = folder / ".spares";
+    must(ensure_folder(spares));
+    // What is on disk when the child begins counts as flushed: the power is cut only during the child's work.
+    LastingDisk lasting(disks);
+
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) abandon("no pipe");
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(ends[0]);
-        present_watch().exchange({.folder = folder.native(),
-                                  .nth = nth,
-                                  .count = count,
-                                  .report = ends[1],
-                                  .flushed = settled_below(folder)});
+        present_watch().exchange(
+            {.folder = folder.native(), .nth = nth, .count = count, .report = ends[1], .spares = spares.native()});
         armed = true;
         try {
             work();
@@ -182,53 +194,57 @@ std::string end_suddenly(standin::Service& service, const Path& folder, int nth,
     }
     *child = pid;
     ::close(ends[1]);
-    const auto report = read_report(ends[0], pid);
+    const auto struck = read_report(ends[0], pid, lasting);
     ::close(ends[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     service.clear_faults();
 
-    if (!WIFSIGNALED(status)) return "";
-    if (ending == Ending::PowerCut) lose_unflushed_data(report);
-    if (!*at_request) return report.struck;
+    const bool ended = WIFSIGNALED(status);
+    if (ended && ending == Ending::PowerCut) lasting.cut_power(spares);
+    must(remove_tree(spares));
+    if (!ended) return "";
+    if (!*at_request) return struck;
     const auto requests = service.requests();
     return requests.empty() ? "a request" : "at " + requests.back().method + " " + requests.back().path;
 }
 
-// The linker sends this program's calls of the two functions here, and dictates the names.
+// The linker sends this program's calls of these functions here, and dictates the names.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" {
 int __real_rename(const char* from, const char* to);
+int __real_unlink(const char* path);
 int __real_fsync(int descriptor);
 
 int __wrap_rename(const char* from, const char* to) {
     if (!armed) return __real_rename(from, to);
     const auto watch = present_watch().lock();
-    const std::string_view target(to);
-    if (!target.starts_with(watch->folder)) return __real_rename(from, to);
+    if (!is_below(*watch, to)) return __real_rename(from, to);
 
-    const auto name = target.substr(watch->folder.size());
+    const auto name = std::string_view(to).substr(watch->folder.size());
     moment(*watch, fmt::format("before renaming to {}", name));
-    struct stat renamed{};
-    const bool regular = ::stat(from, &renamed) == 0 && S_ISREG(renamed.st_mode);
+    spare(*watch, to);
     const int status = __real_rename(from, to);
-    if (status == 0 && regular) {
-        const auto flushed = watch->flushed.find({renamed.st_dev, renamed.st_ino});
-        if (flushed == watch->flushed.end() || !(flushed->second == content_of(renamed))) {
-            report(*watch, fmt::format("U {} {} {}\n", renamed.st_dev, renamed.st_ino, target));
-        }
-    }
     moment(*watch, fmt::format("after renaming to {}", name));
     return status;
 }
 
-int __wrap_fsync(int descriptor) {
-    const int status = __real_fsync(descriptor);
-    struct stat flushed{};
-    if (!armed || status != 0 || ::fstat(descriptor, &flushed) != 0 || !S_ISREG(flushed.st_mode)) return status;
+int __wrap_unlink(const char* path) {
+    if (!armed) return __real_unlink(path);
     const auto watch = present_watch().lock();
-    watch->flushed[{flushed.st_dev, flushed.st_ino}] = content_of(flushed);
-    report(*watch, fmt::format("F {} {}\n", flushed.st_dev, flushed.st_ino));
+    if (is_below(*watch, path)) spare(*watch, path);
+    return __real_unlink(path);
+}
+
+int __wrap_fsync(int descriptor) {
+    if (!armed) return __real_fsync(descriptor);
+    const auto watch = present_watch().lock();
+    // Only what a folder held before the flush began is sure to be in it.
+    const auto before = item_at(descriptor, "");
+    const auto listing = before && before->kind == Kind::Folder ? listing_of(descriptor) : Listing{};
+    const int status = __real_fsync(descriptor);
+    const auto flushed = item_at(descriptor, "");
+    if (status == 0 && flushed) report_flush(*watch, *flushed, listing);
     return status;
 }
 }

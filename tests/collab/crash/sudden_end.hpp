@@ -11,8 +11,9 @@ namespace vendarilo::test {
 enum class Ending {
     /// The process is killed: what it wrote stays, since the system still holds it.
     Kill,
-    /// The computer loses power as well: a file whose rename no flush preceded loses its data, as on a disk that
-    /// wrote the new name down before the content.
+    /// The computer loses power as well. In the folders where the application keeps its work, a name lasts only when
+    /// a flush of its folder followed it, and a file's content only when a flush of the file followed its last
+    /// change: names made since are gone, names changed or removed since come back, and content is lost.
     PowerCut,
 };
 

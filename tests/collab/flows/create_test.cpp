@@ -3,6 +3,7 @@
 #include <latch>
 
 #include "base/files.hpp"
+#include "collab/flows/half_made.hpp"
 #include "collab/flows/new_folder.hpp"
 #include "collab/flows/open.hpp"
 #include "collab/store/folder.hpp"
@@ -106,6 +107,16 @@ TEST_F(Creating, AFailureLeavesNeitherAnEmptyProjectNorAFolderAndSparesItsNamesa
     EXPECT_THAT(files_below(root / "Demo"), ElementsAre("Mine.als"));
 }
 
+TEST_F(Creating, LeavesAFolderThatAnOpeningLeftHalfMadeToThatProject) {
+    seed_project();
+    must(flows::note_half_made(root / "Demo", {.project_id = project, .name = "Demo", .by = "open"}));
+
+    const auto answer = must(create("Demo"));
+    EXPECT_NE(member(answer, "projectId"), project);
+    EXPECT_EQ(member(answer, "folder"), path_text(root / "Demo (2)"));
+    EXPECT_EQ(service.project(project).versions.size(), 1);
+}
+
 TEST(NewFolders, AreNeverSharedSoOnesCleanUpSparesTheOthers) {
     constexpr int flow_count = 8;
     Computer computer;
@@ -116,7 +127,7 @@ TEST(NewFolders, AreNeverSharedSoOnesCleanUpSparesTheOthers) {
         for (auto& claim : claims) {
             claim = computer.in_background([&] {
                 start.arrive_and_wait();
-                return must(flows::NewFolder::claim(root, "Demo"));
+                return must(flows::NewFolder::claim(root, "Demo", [](const Path&) -> Result<> { return {}; }));
             });
         }
         std::vector<flows::NewFolder> folders;

@@ -1,6 +1,7 @@
 #include "collab/flows/open.hpp"
 
 #include "base/files.hpp"
+#include "collab/flows/half_made.hpp"
 #include "collab/flows/local.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/registry.hpp"
@@ -62,6 +63,20 @@ TEST_F(Opening, ACopyWhoseSetIsGoneIsLeftAloneBesideANewOne) {
     must(open());
     EXPECT_EQ(bob.folder(), music / "Projects/Demo (2)");
     EXPECT_EQ(content_of(music / "Projects/Demo/Renamed.als"), song().text());
+}
+
+TEST_F(Opening, AFolderThatAnEarlierOpeningLeftHalfMadeGoesAndOneOfAnotherProjectStays) {
+    seed_project();
+    const auto projects = music / "Projects";
+    for (const auto& [folder, id] : {std::pair{"Demo", project}, {"Demo (2)", "another"}, {"Demo (3)", project}}) {
+        must(flows::note_half_made(projects / folder, {.project_id = id, .name = "Demo", .by = "open"}));
+        put_file(projects / folder / "Samples/kick.wav", "half");
+    }
+
+    EXPECT_EQ(member(must(open(true)), "folder"), path_text(projects / "Demo"));
+    EXPECT_EQ(content_of(projects / "Demo/Samples/kick.wav"), "the kick");
+    EXPECT_EQ(must(folder_items(projects)), (std::vector{projects / "Demo", projects / "Demo (2)"}));
+    EXPECT_EQ(content_of(projects / "Demo (2)/Samples/kick.wav"), "half");
 }
 
 TEST_F(Opening, AListenerGetsACopyThatCannotChangeTheProject) {

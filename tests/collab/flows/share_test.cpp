@@ -156,6 +156,13 @@ TEST_F(SharingLiveWork, AtItsEndOnlyAHeadMadeDuringTheSessionIsReplaced) {
     EXPECT_EQ(set_of(head()).outline(), "Bass: mine, Drums: four");
 }
 
+TEST_F(SharingLiveWork, AtItsEndTheCopysOwnBaseIsReplacedWheneverItWasMade) {
+    const auto shared =
+        must(share(bob, {ShareMode::LiveEnd, "2026-01-01T00:00:00.001Z", "2026-01-01T01:00:00.000Z"}, true));
+    EXPECT_EQ(shared.at("number"), 2);
+    EXPECT_THAT(kept_versions(), testing::IsEmpty());
+}
+
 TEST_F(SharingLiveWork, SavingAVersionAsksBeforeItLosesSomething) {
     ann_adds_keys();
     set_bobs_session(project, "joining");

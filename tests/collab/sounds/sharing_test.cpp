@@ -137,6 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
         Mishap{"ScriptRefusesTheSound", refusing("share", "a new word"), "Ableton could not do this. Try again."}),
     testing::PrintToStringParamName());
 
+TEST_F(SharingSounds, AScriptThatStaysBusyIsAskedAgainForTwentySeconds) {
+    refusing("start", "busy")(ann, service);
+    const auto began = ann.clock.now();
+    EXPECT_THAT(failure_of(share(ann)), testing::StartsWith("Ableton still sends changes."));
+    const auto waited = ann.clock.now() - began;
+    EXPECT_GT(waited, 19s);
+    EXPECT_LE(waited, 20s);
+}
+
 TEST_F(SharingSounds, ATrackThatStaysFrozenIsNotSavedIntoADraft) {
     before_press(3, [&] { ann.live.faults.lock()->ignores_freeze_key = true; });
     EXPECT_EQ(failure_of(share(ann)), "Keys is still frozen. Choose Unfreeze Track in Ableton.");

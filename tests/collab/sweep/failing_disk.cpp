@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "base/guarded.hpp"
+#include "tests/collab/sweep/before_renaming.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -48,7 +49,10 @@ extern "C" {
 int __real_rename(const char* from, const char* to);
 int __real_unlink(const char* path);
 
-int __wrap_rename(const char* from, const char* to) { return must_fail(to) ? disk_full() : __real_rename(from, to); }
+int __wrap_rename(const char* from, const char* to) {
+    before_renaming(to);
+    return must_fail(to) ? disk_full() : __real_rename(from, to);
+}
 int __wrap_unlink(const char* path) { return must_fail(path) ? disk_full() : __real_unlink(path); }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
