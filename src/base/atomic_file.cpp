@@ -86,15 +86,20 @@ Result<> ensure_folder(const Path& folder) {
 
 Result<> make_lasting(const Path& item, const Path& root) { return make_all_lasting({item}, root); }
 
+// A full flush on a Mac empties the whole disk's cache, which takes long: a set's many files each get a plain one, and
+// the root a full one at the end, which makes them all last.
 Result<> make_all_lasting(const std::vector<Path>& items, const Path& root) {
     std::set<Path, std::greater<>> folders;
     for (const auto& item : items) {
-        if (const auto flushed = flush_to_disk(item); !flushed) return could_not_write(item, flushed.error());
+        if (const auto handed = hand_to_disk(item); !handed) return could_not_write(item, handed.error());
         if (item == root) continue;
         for (auto& folder : folders_up_to(item, root)) folders.insert(std::move(folder));
     }
     // A folder sorts after those above it, so the deepest go first.
-    for (const auto& folder : folders) flush_folder(folder);
+    for (const auto& folder : folders) {
+        std::ignore = hand_to_disk(folder);
+    }
+    flush_folder(root);
     return {};
 }
 

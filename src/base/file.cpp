@@ -54,6 +54,8 @@ IoResult<> File::write_all(std::string_view bytes) const {
 
 IoResult<> File::sync() const { return full_sync(descriptor_); }
 
+IoResult<> File::hand_to_disk() const { return plain_sync(descriptor_); }
+
 IoResult<> File::close() {
     if (is_open() && ::close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR) return io_failure();
     return {};

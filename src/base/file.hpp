@@ -42,6 +42,9 @@ public:
     /// Returns once the data is on stable storage.
     IoResult<> sync() const;
 
+    /// As `plain_sync` says: lasting only once some file has had a full `sync`.
+    IoResult<> hand_to_disk() const;
+
     /// Some file systems report a failed write only here.
     IoResult<> close();
 

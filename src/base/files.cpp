@@ -117,6 +117,8 @@ IoResult<> rename_path(const Path& from, const Path& to) {
 
 IoResult<> flush_to_disk(const Path& path) { return TRY(File::open(path)).sync(); }
 
+IoResult<> hand_to_disk(const Path& path) { return TRY(File::open(path)).hand_to_disk(); }
+
 IoResult<> create_folder(const Path& folder) { return outcome(::mkdir(TRY(name_of(folder)), 0777)); }
 
 IoResult<> create_folders(const Path& folder) {

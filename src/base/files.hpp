@@ -49,6 +49,9 @@ IoResult<> rename_path(const Path& from, const Path& to);
 /// Returns once a file's content, or a folder's list of names, is on stable storage.
 IoResult<> flush_to_disk(const Path& path);
 
+/// As `File::hand_to_disk` says.
+IoResult<> hand_to_disk(const Path& path);
+
 /// One new folder. Fails with EEXIST when the name is taken, which makes it a way to claim the name.
 IoResult<> create_folder(const Path& folder);
 

@@ -49,6 +49,11 @@ IoResult<> full_sync(int descriptor) {
     return {};
 }
 
+IoResult<> plain_sync(int descriptor) {
+    if (::fsync(descriptor) != 0) return io_failure();
+    return {};
+}
+
 IoResult<Pipe> make_pipe() {
     std::array<int, 2> ends{};
     if (::pipe(ends.data()) != 0) return io_failure();
@@ -106,6 +111,8 @@ IoResult<> full_sync(int descriptor) {
     if (retry_interrupted([&] { return ::fsync(descriptor); }) != 0) return io_failure();
     return {};
 }
+
+IoResult<> plain_sync(int descriptor) { return full_sync(descriptor); }
 
 IoResult<Pipe> make_pipe() {
     std::array<int, 2> ends{};

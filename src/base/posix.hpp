@@ -20,6 +20,10 @@ WallTime modified_time(const struct stat& status);
 
 IoResult<> full_sync(int descriptor);
 
+/// Hands the file's content to the disk, which on a Mac may keep it in its own cache until the next full sync of any
+/// file: many files are made to last by this for each and one full sync at the end.
+IoResult<> plain_sync(int descriptor);
+
 struct Pipe {
     File read_end;
     File write_end;
