@@ -70,8 +70,14 @@ class MacAccessibility final : public Accessibility {
 public:
     bool is_trusted() override { return AXIsProcessTrusted(); }
 
+    /// Without the options there is no prompt, only the plain test.
     void prompt_for_trust() override {
-        AXIsProcessTrustedWithOptions(cf_dictionary({{kAXTrustedCheckOptionPrompt, kCFBooleanTrue}}).get());
+        const auto options = cf_dictionary({{kAXTrustedCheckOptionPrompt, kCFBooleanTrue}});
+        if (options) {
+            AXIsProcessTrustedWithOptions(options.get());
+        } else {
+            AXIsProcessTrusted();
+        }
     }
 
     AxHandle application(std::int32_t process_id, double timeout_seconds) override {
