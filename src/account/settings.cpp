@@ -6,22 +6,28 @@
 namespace vendarilo {
 namespace {
 
+Path file_in(const Path& folder) { return folder / "settings.json"; }
+
 Failure<std::string> not_saved() { return fail("Could not save the settings on this computer."); }
 
 }  // namespace
 
-LockedSettings::LockedSettings(App& app) : lock_(app.SETTINGS_LOCK), file_(config_dir(app) / "settings.json") {}
+Settings Settings::load(const Path& folder) { return read_json_or_default<Settings>(file_in(folder)); }
 
-Settings LockedSettings::load() const { return read_json_or_default<Settings>(file_); }
+Result<> Settings::save(const Path& folder) const { return write_json(file_in(folder), *this); }
+
+LockedSettings::LockedSettings(App& app) : lock_(app.SETTINGS_LOCK), folder_(config_dir(app)) {}
+
+Settings LockedSettings::load() const { return Settings::load(folder_); }
 
 Result<Settings> LockedSettings::load_to_change() const {
-    auto settings = read_json_to_change<Settings>(file_);
+    auto settings = read_json_to_change<Settings>(file_in(folder_));
     if (!settings) return not_saved();
     return settings;
 }
 
 Result<> LockedSettings::save(const Settings& settings) const {
-    if (!write_json(file_, settings)) return not_saved();
+    if (!settings.save(folder_)) return not_saved();
     return {};
 }
 

@@ -43,6 +43,13 @@ struct Settings {
                       field("crash_reports", &Settings::crash_reports).or_default());
     }
 
+    /// From "settings.json" in the folder: the defaults when the file is missing, damaged or unreadable. Neither this
+    /// nor `save` takes the lock; whoever changes the file holds `SETTINGS_LOCK`.
+    static Settings load(const Path& folder);
+
+    /// Replaces "settings.json" in the folder.
+    Result<> save(const Path& folder) const;
+
     bool operator==(const Settings&) const = default;
 };
 
@@ -61,7 +68,7 @@ public:
 
 private:
     MutexLock lock_;
-    Path file_;
+    Path folder_;
 };
 
 Settings load_settings(App& app);

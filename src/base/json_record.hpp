@@ -94,7 +94,10 @@ private:
                 if (std::ranges::count(keys_of<T>(), key) == 0) others[key] = item;
             }
         }
-        return T::json_fields()([&](const auto&... each) { return (read_field(json, record, each) && ...); });
+        // A fault in what was given is found before a key that was not given.
+        return T::json_fields()([&](const auto&... each) {
+            return (read_field(json, record, each) && ...) && (given_if_needed(json, record, each) && ...);
+        });
     }
 
     template <class T>
@@ -112,12 +115,14 @@ private:
 
     template <class T, class Field>
     bool read_field(const Json& object, T& record, const Field& field) {
-        auto& value = record.*field.member;
         const auto* const json = find(object, field.key);
-        if (!json) {
-            return field.may_be_missing || Optional<std::remove_cvref_t<decltype(value)>> || missing(field.key);
-        }
-        return once(object, field.key) && (read(*json, value) || within(field.key));
+        return !json || (once(object, field.key) && (read(*json, record.*field.member) || within(field.key)));
+    }
+
+    template <class T, class Field>
+    bool given_if_needed(const Json& object, const T& /*record*/, const Field& field) {
+        using Value = std::remove_cvref_t<decltype(std::declval<T&>().*field.member)>;
+        return field.may_be_missing || Optional<Value> || find(object, field.key) || missing(field.key);
     }
 
     template <class T>

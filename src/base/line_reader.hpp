@@ -22,7 +22,7 @@ private:
     const File& source_;
     std::size_t longest_line_;
     std::optional<InputWait> waits_;
-    std::string buffer_ = std::string(8192, '\0');
+    std::string buffer_ = std::string(std::size_t{64} * 1024, '\0');
     std::size_t unread_start_ = 0;
     std::size_t unread_end_ = 0;
 };

@@ -37,6 +37,12 @@ public:
     template <DetailedError Detailed>
         requires std::same_as<Error, std::string>
     Result(Failure<Detailed> failure) : Base(tl::unexpect, std::move(failure.error.message)) {}
+
+    /// An error of several kinds takes a sentence as one of them.
+    template <class Other>
+        requires(!std::same_as<Error, std::string> && !std::same_as<Other, Error> &&
+                 std::constructible_from<Error, Other>)
+    Result(Failure<Other> failure) : Base(tl::unexpect, Error(std::move(failure.error))) {}
 };
 
 /// `return fail(sentence);` or `return fail(ApiError{...});`

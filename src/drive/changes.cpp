@@ -36,16 +36,25 @@ std::optional<ChangeSet> parse_changes(std::string_view body) {
     return ChangeSet{std::string(cursor), parse_paths(std::span(lines).subspan(1))};
 }
 
-std::optional<Json> forget_args(const Forget& forget) {
-    if (forget.kind == Forget::Nothing) return std::nullopt;
+std::optional<std::vector<std::string>> forget_args(const Forget& forget) {
+    if (forget.kind == Forget::Nothing || (forget.kind == Forget::Paths && forget.paths.empty())) return std::nullopt;
 
     // Without any folder named, the program forgets them all.
-    auto arguments = Json::object();
+    std::vector<std::string> arguments{"vfs/forget"};
     for (const auto& path : forget.paths) {
-        const auto key = arguments.empty() ? "dir" : fmt::format("dir{}", arguments.size() + 1);
-        arguments[key] = path;
+        const auto position = arguments.size();
+        arguments.push_back(position == 1 ? fmt::format("dir={}", path) : fmt::format("dir{}={}", position, path));
     }
     return arguments;
+}
+
+Json forget_body(const std::vector<std::string>& arguments) {
+    auto body = Json::object();
+    for (const std::string_view argument : arguments) {
+        const auto equals = argument.find('=');
+        if (equals != std::string_view::npos) body[argument.substr(0, equals)] = argument.substr(equals + 1);
+    }
+    return body;
 }
 
 }  // namespace vendarilo::drive

@@ -28,7 +28,11 @@ std::string changes_url(std::string_view base, std::string_view cursor);
 /// Nothing when the answer names no cursor.
 std::optional<ChangeSet> parse_changes(std::string_view body);
 
-/// The arguments of the drive program's "vfs/forget", or nothing when there is no need to call it.
-std::optional<Json> forget_args(const Forget& forget);
+/// The drive program's "vfs/forget" as its command line would write it ("vfs/forget", "dir=a", "dir2=b"), or nothing
+/// when there is no need to call it.
+std::optional<std::vector<std::string>> forget_args(const Forget& forget);
+
+/// The remote-control request of those arguments: each "key=value" as a member.
+Json forget_body(const std::vector<std::string>& arguments);
 
 }  // namespace vendarilo::drive

@@ -88,7 +88,9 @@ private:
     /// does no more than give the cursor.
     void pass_on(const ChangeSet& changed) {
         const auto arguments = cursor_.empty() ? std::nullopt : forget_args(changed.forget);
-        if (!arguments || subject_.rc.call(app_.network_clock, "vfs/forget", *arguments)) cursor_ = changed.cursor;
+        if (!arguments || subject_.rc.call(app_.network_clock, "vfs/forget", forget_body(*arguments))) {
+            cursor_ = changed.cursor;
+        }
     }
 
     MountManager& manager_;

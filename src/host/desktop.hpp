@@ -99,6 +99,15 @@ using AxHandle = std::shared_ptr<const AxElement>;
 /// An attribute's value. It is empty when the attribute is missing or of a kind that nothing here reads.
 using AxValue = std::variant<std::monostate, std::string, ScreenPoint, ScreenSize, AxHandle, std::vector<AxHandle>>;
 
+/// Names of attributes that are asked for together, made ready once for all the requests that ask for them.
+class AxNames {
+public:
+    explicit AxNames(std::vector<std::string> names) : list(std::move(names)) {}
+    virtual ~AxNames() = default;
+
+    const std::vector<std::string> list;
+};
+
 class AxElement {
 public:
     virtual ~AxElement() = default;
@@ -106,9 +115,14 @@ public:
     /// AXUIElementCopyAttributeValue.
     virtual AxValue attribute(std::string_view name) const = 0;
 
+    /// The names in the form that `attributes` takes from any element of this platform.
+    virtual std::shared_ptr<const AxNames> names(std::vector<std::string> list) const {
+        return std::make_shared<const AxNames>(std::move(list));
+    }
+
     /// AXUIElementCopyMultipleAttributeValues: the values in the order of the names, or nothing when the request
     /// fails.
-    virtual std::optional<std::vector<AxValue>> attributes(const std::vector<std::string>& names) const = 0;
+    virtual std::optional<std::vector<AxValue>> attributes(const AxNames& names) const = 0;
 
     /// CFEqual.
     virtual bool is_same(const AxElement& other) const = 0;

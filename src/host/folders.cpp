@@ -11,9 +11,14 @@ std::optional<Path> folder_in_variable(const App& app, std::string_view name) {
     return *folder;
 }
 
-Path library_folder(const App& app, std::string_view kind) {
+std::optional<Path> home_library_folder(const App& app, std::string_view kind) {
     const auto home = home_dir(app);
-    return home ? *home / "Library" / kind / bundle_identifier : temp_dir(app) / product_name;
+    if (!home) return std::nullopt;
+    return *home / "Library" / kind / bundle_identifier;
+}
+
+Path library_folder(const App& app, std::string_view kind) {
+    return home_library_folder(app, kind).value_or(temp_dir(app) / product_name);
 }
 
 }  // namespace
@@ -21,6 +26,8 @@ Path library_folder(const App& app, std::string_view kind) {
 std::optional<Path> home_dir(const App& app) { return folder_in_variable(app, "HOME"); }
 
 Path config_dir(const App& app) { return library_folder(app, "Application Support"); }
+
+std::optional<Path> home_config_dir(const App& app) { return home_library_folder(app, "Application Support"); }
 
 Path data_dir(const App& app) { return config_dir(app); }
 

@@ -12,6 +12,9 @@ namespace vendarilo {
 std::optional<Path> home_dir(const App& app);
 
 Path config_dir(const App& app);
+
+/// The configuration folder in the home folder, without the fallback; none when there is no home folder.
+std::optional<Path> home_config_dir(const App& app);
 Path data_dir(const App& app);
 Path cache_dir(const App& app);
 

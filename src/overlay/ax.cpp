@@ -32,6 +32,13 @@ RawNode raw_child(AxHandle child, std::vector<AxValue> values) {
 
 }  // namespace
 
+Ax::Ax(AxHandle application, std::int32_t process_id)
+    : application_(std::move(application)),
+      process_id_(process_id),
+      child_attributes_(
+          application_->names({"AXRole", "AXSubrole", "AXTitle", "AXDescription", "AXPosition", "AXSize", "AXValue"})),
+      frame_attributes_(application_->names({"AXPosition", "AXSize"})) {}
+
 std::unique_ptr<Ax> Ax::of_process(Accessibility& accessibility, std::int32_t process_id) {
     auto application = accessibility.application(process_id, messaging_timeout_seconds);
     return application ? std::make_unique<Ax>(std::move(application), process_id) : nullptr;
@@ -51,13 +58,13 @@ std::vector<RawNode> Ax::read(const AxElement& element) const {
     std::vector<RawNode> read;
     for (const auto& child : *children) {
         if (!child) continue;
-        if (auto values = child->attributes(child_attributes_)) read.push_back(raw_child(child, *std::move(values)));
+        if (auto values = child->attributes(*child_attributes_)) read.push_back(raw_child(child, *std::move(values)));
     }
     return read;
 }
 
 std::optional<Rect> Ax::rect(const AxElement& element) const {
-    const auto values = element.attributes(frame_attributes_);
+    const auto values = element.attributes(*frame_attributes_);
     if (!values || values->size() < 2) return std::nullopt;
     return frame_of((*values)[0], (*values)[1]);
 }

@@ -15,7 +15,7 @@ public:
     /// Null when the system has no element for the process.
     static std::unique_ptr<Ax> of_process(Accessibility& accessibility, std::int32_t process_id);
 
-    Ax(AxHandle application, std::int32_t process_id) : application_(std::move(application)), process_id_(process_id) {}
+    Ax(AxHandle application, std::int32_t process_id);
 
     std::int32_t process_id() const { return process_id_; }
 
@@ -28,9 +28,8 @@ public:
 private:
     AxHandle application_;
     std::int32_t process_id_;
-    std::vector<std::string> child_attributes_{"AXRole",     "AXSubrole", "AXTitle", "AXDescription",
-                                               "AXPosition", "AXSize",    "AXValue"};
-    std::vector<std::string> frame_attributes_{"AXPosition", "AXSize"};
+    std::shared_ptr<const AxNames> child_attributes_;
+    std::shared_ptr<const AxNames> frame_attributes_;
 };
 
 }  // namespace vendarilo::overlay

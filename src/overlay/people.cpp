@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "overlay/whole_numbers.hpp"
 
 namespace vendarilo::overlay {
 namespace {
@@ -22,7 +23,7 @@ std::vector<Person> people(const Roster& roster) {
     for (const auto& row : roster.peers) {
         const auto peer = text_of(member(row, "peer"));
         if (!peer || peer == own_peer) continue;
-        others.push_back({*peer, first_name(row), unsigned_of(member(row, "color")).value_or(0)});
+        others.push_back({*peer, first_name(row), unsigned_whole(member(row, "color")).value_or(0)});
     }
     return others;
 }

@@ -77,7 +77,8 @@ private:
         for (int nesting = 0; nesting < deepest_row_nesting; ++nesting) {
             const auto nodes = walker_.looked(path, *element, reading_);
             const auto* const row = last_row_above(*nodes);
-            if (!row) break;
+            // A deeper path would reach nobody: the others take none that long.
+            if (!row || path.size() >= longest_path) break;
             path.push_back(row->key);
             if (row->rect.spans_height(pointer_.y)) return Located{path, row->rect};
             element = row->element;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "overlay/whole_numbers.hpp"
+
 namespace vendarilo::overlay {
 namespace {
 
@@ -53,9 +55,9 @@ Json written_steps(const Place& place) {
 }
 
 std::optional<Step> read_step(const Json& step) {
-    const auto type = integer_of(element(step, 0));
+    const auto type = signed_whole(element(step, 0));
     auto name = text_of(element(step, 1));
-    const auto index = unsigned_of(element(step, 2));
+    const auto index = unsigned_whole(element(step, 2));
     if (elements(step).size() != 3 || !type || !name || !index) return std::nullopt;
     if (!std::in_range<std::int32_t>(*type) || !std::in_range<std::uint32_t>(*index)) return std::nullopt;
     return Step{static_cast<ControlType>(*type), *std::move(name), static_cast<std::uint32_t>(*index)};

@@ -1,6 +1,7 @@
 #include "overlay/spot.hpp"
 
 #include "overlay/people.hpp"
+#include "overlay/whole_numbers.hpp"
 
 namespace vendarilo::overlay {
 namespace {
@@ -32,7 +33,7 @@ std::optional<What> read_parameter(const Json& spot) {
 std::optional<What> read_clip(const Json& spot, View their_view) {
     const auto name = text(spot, "clip");
     if (!name) return std::nullopt;
-    const auto scene = unsigned_of(member(spot, "scene"));
+    const auto scene = unsigned_whole(member(spot, "scene"));
     if (!scene || their_view != View::Session) return Clip{*name};
     return Clip{*name, Clip::Scene{*scene, text(spot, "scene_name").value_or("")}};
 }

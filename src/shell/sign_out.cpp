@@ -34,8 +34,9 @@ Result<> sign_out_device(Shell& shell) {
     auto& app = shell.app;
     shell.drive.stop({drive::MountState::Unmounted});
     clear_traces(app, TRY(forget_sign_in(app)));
+    TRY(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
     shell.tray.refresh();
-    return update_settings(app, [](Settings& settings) { settings.dismounted = true; });
+    return {};
 }
 
 void signed_out(Shell& shell, std::uint64_t generation, const std::optional<std::string>& rejected_token) {
@@ -44,6 +45,8 @@ void signed_out(Shell& shell, std::uint64_t generation, const std::optional<std:
 
     const auto forgotten = forget_if_rejected(app, rejected_token);
     if (!forgotten) {
+        // As one of the user's drive actions, so that a dismount under way is not undone.
+        const std::scoped_lock held(shell.drive.ACTIONS);
         if (!load_settings(app).dismounted) shell.drive.start(drive::saved_location(app));
         return;
     }

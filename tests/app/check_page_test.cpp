@@ -24,10 +24,14 @@ TEST_F(CheckPage, OffersRetryUntilTheServiceAnswers) {
 
     service.start();
     service.inject(Fault::silence(), {"GET /"});
-    EXPECT_EQ(must(ann.page.evaluate("retry.click(); [document.body.innerText, retry.disabled]")),
-              json(R"(["Connecting to Vendarilo...", true])"));
+    // The page's own timer stands in for the time that a silent service takes to give up on.
+    must(ann.page.evaluate("window.limits = []; window.setTimeout = (end, ms) => limits.push([end, ms])"));
+    EXPECT_EQ(
+        must(ann.page.evaluate("retry.click(); [document.body.innerText, retry.disabled, limits.map(([, ms]) => ms)]")),
+        json(R"(["Connecting to Vendarilo...", true, [6000]])"));
+    ASSERT_TRUE(eventually([&] { return service.faults_struck() == 1; }));
+    must(ann.page.evaluate("limits[0][0]()"));
     ann.page.await(offers_retry);
-    EXPECT_EQ(service.faults_struck(), 1);
 
     service.release();
     service.inject(Fault::status(500), {.pattern = "GET /", .times = standin::always});

@@ -15,17 +15,18 @@ TEST(CrashReports, FollowThePagesSwitchAcrossARestartAndNeverHoldUpQuitting) {
 
     ann.start();
     ann.page.await_path("/desktop/setup");
-    ASSERT_TRUE(received(2));
-    EXPECT_THAT(receiver.requests().back().body, testing::HasSubstr("Sentry test error "));
+    // The session's start, the test event, and the session with its error counted.
+    ASSERT_TRUE(received(3));
+    EXPECT_THAT(receiver.requests().at(1).body, testing::HasSubstr("Sentry test error "));
     must(ann.page.invoke("set_crash_reports", {{"on", false}}));
     EXPECT_EQ(ann.quit().code, 0);
 
     receiver.inject(standin::Fault::silence(), {.times = standin::always});
     ann.start();
     ann.page.await_path("/desktop/setup");
-    EXPECT_EQ(receiver.requests().size(), 2U);
+    EXPECT_EQ(receiver.requests().size(), 3U);
     must(ann.page.invoke("set_crash_reports", {{"on", true}}));
-    ASSERT_TRUE(received(3));
+    ASSERT_TRUE(received(4));
     EXPECT_THAT(receiver.requests().back().body, testing::HasSubstr(R"("type":"session")"));
 
     // The request alone would wait for 30 seconds.

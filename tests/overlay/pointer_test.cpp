@@ -81,6 +81,23 @@ TEST(PointerObject, ABarThatIsNoFiniteNumberIsDropped) {
     }
 }
 
+TEST(PointerObject, AStepTakesWholeNumbersWrittenAsFloatsAndNoOtherFraction) {
+    for (const auto& [at, read] :
+         std::vector<std::pair<std::string, bool>>{{R"([[50033.0, "Kick", 2.0]])", true},
+                                                   {R"([[-1.0, "Kick", 0]])", true},
+                                                   {R"([[50033, "Kick", 2.5]])", false},
+                                                   {R"([[50033, "Kick", -1.0]])", false},
+                                                   {R"([[50033, "Kick", 4294967296.0]])", false},
+                                                   {R"([[2147483648.0, "Kick", 0]])", false},
+                                                   {R"([[50033, "Kick", 1e300]])", false}}) {
+        const auto pointer = read_pointer({{"at", json(at)}, {"x", 0}, {"y", 0}});
+        EXPECT_EQ(pointer && pointer->place, read) << at;
+    }
+    const auto place =
+        must(must(read_pointer({{"at", json(R"([[50033.0, "Kick", 2.0]])")}, {"x", 0}, {"y", 0}})).place);
+    EXPECT_EQ(place.path.at(0).index, 2U);
+}
+
 TEST(PointerObject, OneThatSaysNowhereReadsAsNothing) {
     for (const auto* const ptr : {R"({"at": null, "down": false, "x": 0, "y": 0})", "null", "[1]", R"({"wx": 0.5})",
                                   R"({"wx": "0.5", "wy": 0.5})", R"({"pane": "", "px": 0, "py": 0})",
@@ -92,10 +109,10 @@ TEST(PointerObject, OneThatSaysNowhereReadsAsNothing) {
 TEST(People, TheyAreTheOthersByFirstNameAndColour) {
     const auto rows = json(R"([{"peer": "me", "name": "Ann"}, {"peer": 7}, "row",
         {"peer": "a", "name": "\u00a0 Zoë\u2003Smith ", "color": 3}, {"peer": "b", "name": "  ", "color": -1},
-        {"peer": "c", "name": 5, "color": 2.5}])");
+        {"peer": "c", "name": 5, "color": 2.5}, {"peer": "d", "name": "Dee", "color": 4.0}])");
 
-    EXPECT_THAT(people({elements(rows), rows[0]}),
-                ElementsAre(Person{"a", "Zoë", 3}, Person{"b", "Someone", 0}, Person{"c", "Someone", 0}));
+    EXPECT_THAT(people({elements(rows), rows[0]}), ElementsAre(Person{"a", "Zoë", 3}, Person{"b", "Someone", 0},
+                                                               Person{"c", "Someone", 0}, Person{"d", "Dee", 4}));
 }
 
 class Peers : public testing::Test {

@@ -172,6 +172,14 @@ TEST_F(LiveTree, TheSearchEndsAfterFortyVisitsAndFourteenLevels) {
     for (int level = 0; level < 30; ++level) nested = group("Level", {nested}, nested.frame);
     show({nested});
     EXPECT_EQ(must(at({105, 105})).path.size(), 14);
+
+    // A row below the deepest level is not named: the tree that holds it is the place.
+    auto tree = UiElement{"AXOutline", "Deep", {100, 100, 20, 20}, {row("Row", {100, 100, 20, 20})}};
+    for (int level = 0; level < 13; ++level) tree = group("Level", {tree}, tree.frame);
+    show({tree});
+    const auto path = must(at({105, 105})).path;
+    EXPECT_EQ(path.size(), 14);
+    EXPECT_EQ(path.back(), (Step{Tree, "Deep"}));
 }
 
 TEST_F(LiveTree, TheTracksOfAGroupAreFoundBelowItsRowAndAreNotClippedByIt) {

@@ -174,6 +174,18 @@ TEST_F(ShellDrive, ATokenThatWasStoredMeanwhileSurvivesAndIsTried) {
     EXPECT_EQ(next_page(), "(not on the check page)");
 }
 
+TEST_F(ShellDrive, ATokenThatIsKeptDoesNotUndoADismountUnderWay) {
+    sign_in("ann@example.com", "dev_new");
+    std::unique_lock dismounting(shell.drive.ACTIONS);
+    auto judged = in_background([&] { reject("dev_ann"); });
+    must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
+    dismounting.unlock();
+    judged.get();
+
+    EXPECT_EQ(shell.drive.state().kind, drive::MountState::SignedOut);
+    EXPECT_EQ(must(stored_sign_in(app)), (SignIn{"ann@example.com", "dev_new"}));
+}
+
 TEST_F(ShellDrive, NoSignInIsForgottenOnADoubtOrForAStartThatIsOver) {
     must(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
     reject(std::nullopt);

@@ -70,14 +70,25 @@ protected:
 
     void crash() { app.threads.spawn("the drafts worker", throw_about_a_set).join(); }
 
-    /// The type of each envelope's item, once all have gone out.
+    /// The type of each envelope's item, once all have gone out; the run's end among them.
     std::vector<std::string> delivered() {
         reports.flush();
         std::vector<std::string> types;
-        for (const auto& request : receiver.requests()) {
-            types.push_back(must(text_of(member(json(split(request.body, '\n').at(1)), "type"))));
-        }
+        for (const auto& request : receiver.requests()) types.push_back(type_of(request));
         return types;
+    }
+
+    /// The envelopes of one type of item, in the order in which they went out.
+    std::vector<standin::Request> requests_of(std::string_view type) {
+        std::vector<standin::Request> found;
+        for (const auto& request : receiver.requests()) {
+            if (type_of(request) == type) found.push_back(request);
+        }
+        return found;
+    }
+
+    static std::string type_of(const standin::Request& request) {
+        return must(text_of(member(json(split(request.body, '\n').at(1)), "type")));
     }
 
     standin::HttpServer receiver;
@@ -89,9 +100,9 @@ protected:
 TEST_F(CrashReports, AnEscapedExceptionArrivesScrubbedWithTheStackOfItsThrow) {
     reports.init();
     crash();
-    ASSERT_THAT(delivered(), ElementsAre("session", "event"));
+    ASSERT_THAT(delivered(), ElementsAre("session", "event", "session", "session"));
 
-    const auto request = receiver.requests().back();
+    const auto request = requests_of("event").at(0);
     EXPECT_EQ(request.path, "/api/42/envelope/");
     EXPECT_THAT(request.header("x-sentry-auth"), HasSubstr("sentry_key=0123abcd"));
     const auto lines = split(request.body, '\n');
@@ -120,11 +131,43 @@ TEST_F(CrashReports, NothingIsSentWhileOffAndEachSwitchOnStartsASession) {
 
     reports.set_enabled(true);
     reports.set_enabled(true);
-    EXPECT_THAT(delivered(), ElementsAre("session"));
+    EXPECT_THAT(delivered(), ElementsAre("session", "session"));
     reports.set_enabled(false);
     crash();
     reports.set_enabled(true);
+    EXPECT_THAT(delivered(), ElementsAre("session", "session", "session", "session"));
+
+    std::set<std::string> sessions;
+    for (const auto& request : requests_of("session")) {
+        sessions.insert(must(text_of(member(json(split(request.body, '\n').at(2)), "sid"))));
+    }
+    EXPECT_EQ(sessions.size(), 2);
+}
+
+TEST_F(CrashReports, AreOnWithoutAHomeFolderWhateverTheFallbackFolderHolds) {
+    app.launch.environment.erase("HOME");
+    must(update_settings(app, [](Settings& settings) { settings.crash_reports = false; }));
+    reports.init();
     EXPECT_THAT(delivered(), ElementsAre("session", "session"));
+}
+
+TEST_F(CrashReports, ASessionCountsTheRunsErrorsAndEndsWithIt) {
+    computer.clock.set_wall_time(WallTime(1000s));
+    reports.init();
+    computer.clock.set_wall_time(WallTime(1003s));
+    crash();
+    computer.clock.set_wall_time(WallTime(1010s));
+    ASSERT_THAT(delivered(), ElementsAre("session", "event", "session", "session"));
+
+    std::vector<std::string> told;
+    for (const auto& request : requests_of("session")) {
+        auto session = json(split(request.body, '\n').at(2));
+        EXPECT_EQ(session["sid"], json(split(requests_of("session").at(0).body, '\n').at(2))["sid"]);
+        told.push_back(fmt::format("{} {} {} {}", session["status"].get<std::string>(), session["init"].get<bool>(),
+                                   session["errors"].get<int>(), session["duration"].get<double>()));
+    }
+    EXPECT_THAT(told, ElementsAre("ok true 0 0", "ok false 1 3", "exited false 1 10"));
+    EXPECT_THAT(delivered(), testing::SizeIs(4)) << "a session ends once";
 }
 
 TEST_F(CrashReports, TheTestVariableSendsOneErrorEvenWhenEmpty) {
@@ -132,8 +175,8 @@ TEST_F(CrashReports, TheTestVariableSendsOneErrorEvenWhenEmpty) {
     computer.clock.set_wall_time(WallTime(1234ms));
     reports.init();
 
-    ASSERT_THAT(delivered(), ElementsAre("session", "event"));
-    EXPECT_THAT(receiver.requests().back().body, HasSubstr(R"("message":"Sentry test error 1234")"));
+    ASSERT_THAT(delivered(), ElementsAre("session", "event", "session", "session"));
+    EXPECT_THAT(requests_of("event").at(0).body, HasSubstr(R"("message":"Sentry test error 1234")"));
 }
 
 class CrashReportsToASilentReceiver : public CrashReports {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/file.hpp"
 #include "base/files.hpp"
+#include "base/scope_exit.hpp"
 #include "collab/store/folder.hpp"
-#include "collab/transfer/local_files.hpp"
+#include "collab/transfer/hash_cache.hpp"
 #include "collab/transfer/upload.hpp"
 
 namespace vendarilo::collab::drafts {
@@ -15,11 +17,11 @@ bool is_gone(const Path& path) {
     return info ? info->kind != FileKind::File : info.error().missing();
 }
 
-/// A file that is there but cannot be read now may well be the right one.
-bool is_gone_or_changed(const Path& path, const std::string& sha256) {
+bool is_gone_or_changed(transfer::HashCache& cache, const Path& path, const std::string& sha256, std::uint64_t size) {
     if (is_gone(path)) return true;
-    const auto digest = transfer::sha256_file(path);
-    return digest && digest->sha256 != sha256;
+    if (cache.matches(path, sha256, size)) return false;
+    // A file that is there but cannot be read now may well be the right one.
+    return File::open(path).has_value();
 }
 
 bool service_lacks(const Api& api, const std::string& project_id, const std::string& sha256, std::uint64_t size) {
@@ -32,13 +34,15 @@ bool service_lacks(const Api& api, const std::string& project_id, const std::str
 
 bool needs_lost_file(const Api& api, const std::string& project_id, const Path& folder, const Path& packed,
                      const engine::Manifest& manifest) {
-    if (is_gone_or_changed(packed, manifest.set.sha256) &&
+    transfer::HashCache cache(hashes_file(folder));
+    const ScopeExit save_cache([&] { cache.save(); });
+    if (is_gone_or_changed(cache, packed, manifest.set.sha256, manifest.set.size) &&
         service_lacks(api, project_id, manifest.set.sha256, manifest.set.size)) {
         return true;
     }
     return std::ranges::any_of(manifest.files, [&](const engine::FileEntry& file) {
         const auto path = manifest_path(folder, file.path);
-        return (!path || is_gone_or_changed(*path, file.sha256)) &&
+        return (!path || is_gone_or_changed(cache, *path, file.sha256, file.size)) &&
                service_lacks(api, project_id, file.sha256, file.size);
     });
 }

@@ -53,8 +53,9 @@ private:
             return;
         }
 
+        // Once the service refused a draft, the person has been told, and is told again only after a new save.
         retries_.erase(entry.project_id);
-        if (!flushed && flushed.error().message != stopped_before) {
+        if (!flushed && !stopped_before) {
             events::emit_error(collab_.app, entry.project_id, "draft_refused", flushed.error().message);
         }
     }

@@ -31,6 +31,23 @@ Result<std::string> project_name(std::string_view typed) {
     return std::string(name);
 }
 
+/// Why no project was made: a sentence for the user, or the files that the set lacks while the user has not accepted
+/// that. The new folder has gone by then.
+struct CreateError {
+    struct Message {
+        std::string sentence;
+    };
+    struct Missing {
+        std::vector<engine::Missing> files;
+    };
+
+    // So that a step's sentence passes on as it stands.
+    CreateError(std::string sentence) : reason(Message{std::move(sentence)}) {}
+    explicit CreateError(Missing missing) : reason(std::move(missing)) {}
+
+    std::variant<Message, Missing> reason;
+};
+
 /// Creates the project on the service with the packed set as its first version, and gives the state of its copy.
 /// A project that an earlier try made is used again.
 Result<State> publish(const Api& api, const std::string& name, const Path& folder, const engine::Manifest& manifest,
@@ -76,13 +93,13 @@ NewProject created(const LocalCopy& copy, const std::vector<engine::Missing>& mi
                       .project_id = copy.state.project_id};
 }
 
-Result<CreateAnswer> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name,
-                               NewFolder claimed, std::optional<std::string> made, bool confirm) {
+Result<NewProject, CreateError> create_in(Collab& collab, const Api& api, const Path& set, const std::string& name,
+                                          NewFolder claimed, std::optional<std::string> made, bool confirm) {
     const auto& folder = claimed.path();
     const auto set_name = safe_name(name, ".als");
     const auto manifest = drafts::named(TRY(collab.engine.pack(set, folder, folder / set_name)).manifest, set_name);
     const auto& missing = manifest.missing;
-    if (!missing.empty() && !confirm) return SetLacksFiles{.missing = {missing}};
+    if (!missing.empty() && !confirm) return fail(CreateError(CreateError::Missing{missing}));
 
     const LocalCopy copy{folder, TRY(publish(api, name, folder, manifest, std::move(made)))};
     TRY(settle_copy(collab.app, copy, manifest));
@@ -101,6 +118,14 @@ Result<CreateAnswer> finish_created(Collab& collab, const Path& folder) {
     return created(copy, manifest->missing);
 }
 
+Result<CreateAnswer> answer(Result<NewProject, CreateError> created) {
+    if (created) return std::move(*created);
+    if (auto* const missing = std::get_if<CreateError::Missing>(&created.error().reason)) {
+        return SetLacksFiles{.missing = {std::move(missing->files)}};
+    }
+    return fail(std::get<CreateError::Message>(std::move(created.error().reason)).sentence);
+}
+
 }  // namespace
 
 Result<CreateAnswer> create(Collab& collab, const Path& set, std::string_view name, bool confirm) {
@@ -110,11 +135,12 @@ Result<CreateAnswer> create(Collab& collab, const Path& set, std::string_view na
     const auto root = projects_root(collab.app);
     if (auto resumed = resume_half_made(collab.app, root, trimmed)) {
         if (resumed->registered) return finish_created(collab, resumed->folder.path());
-        return create_in(collab, api, set, trimmed, std::move(resumed->folder), std::move(resumed->made.project_id),
-                         confirm);
+        return answer(create_in(collab, api, set, trimmed, std::move(resumed->folder),
+                                std::move(resumed->made.project_id), confirm));
     }
     const auto mark = [&](const Path& folder) { return note_half_made(folder, {.name = trimmed}); };
-    return create_in(collab, api, set, trimmed, TRY(NewFolder::claim(root, trimmed, mark)), std::nullopt, confirm);
+    return answer(
+        create_in(collab, api, set, trimmed, TRY(NewFolder::claim(root, trimmed, mark)), std::nullopt, confirm));
 }
 
 }  // namespace vendarilo::collab::flows

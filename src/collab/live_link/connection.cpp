@@ -1,5 +1,7 @@
 // The link's socket: taking the port, serving one script at a time, and the framing of messages.
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "base/back_off.hpp"
@@ -29,8 +31,15 @@ void LiveLink::listen(Listener listener) {
     listener_ = std::move(listener);
     app_.threads.spawn("Live link", [this, port = std::make_shared<std::optional<File>>(take_port())] {
         BackOff binds(app_.network_clock, Schedule::every(10s));
-        while (!*port && binds.failed() && binds.wait()) *port = take_port();
-        if (*port) accept_scripts(**port);
+        while (true) {
+            while (!*port && binds.failed() && binds.wait()) *port = take_port();
+            if (!*port) return;
+            accept_scripts(**port);
+            if (app_.network_clock.stopped()) return;
+            // The socket broke: the port is taken anew.
+            port->reset();
+            *port = take_port();
+        }
     });
 }
 
@@ -53,6 +62,7 @@ void LiveLink::accept_scripts(const File& port) {
         clock.wait_for_input(port, "Live to connect");
         const auto socket = accept_connection(port);
         if (!socket) {
+            if (std::ranges::count(std::array{EBADF, EINVAL, ENOTSOCK, EOPNOTSUPP}, socket.error().code) != 0) return;
             std::ignore = clock.sleep_for(accept_retry);
         } else if (!clock.stopped() && has_local_peer(*socket)) {
             run_catching("Live link connection", [&] { serve_connection(*socket); });

@@ -150,6 +150,7 @@ private:
     class Awaited;
 
     std::optional<File> take_port();
+    /// Until the clock stops, or the socket breaks and accepts no more.
     void accept_scripts(const File& port);
     void serve_connection(const File& socket);
     void read_messages(const File& socket);

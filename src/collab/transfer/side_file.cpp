@@ -1,5 +1,8 @@
 #include "collab/transfer/side_file.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,12 +34,21 @@ IoResult<bool> lies_at(const File& file, const Path& path) {
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+/// Whether the file is now ours alone. A volume without locks, such as a network share, refuses them: there the one
+/// writer of a file is all that guards it.
+IoResult<bool> lock(const File& file) {
+    if (retry_interrupted([&] { return ::flock(file.descriptor(), LOCK_EX); }) == 0) return true;
+    const auto error = errno;
+    if (std::ranges::count(std::array{ENOTSUP, EOPNOTSUPP, ENOLCK}, error) != 0) return false;
+    return io_failure(error);
+}
+
 IoResult<File> open_alone(const Path& path) {
     while (true) {
         auto file = TRY(File::open_with(path, O_WRONLY | O_CREAT));
-        if (retry_interrupted([&] { return ::flock(file.descriptor(), LOCK_EX); }) != 0) return io_failure();
+        const auto alone = TRY(lock(file));
         // The holder before us may have moved this very file into place, or removed it.
-        if (!TRY(lies_at(file, path))) continue;
+        if (alone && !TRY(lies_at(file, path))) continue;
         if (::ftruncate(file.descriptor(), 0) != 0) return io_failure();
         return file;
     }

@@ -7,9 +7,9 @@
 
 namespace vendarilo::collab::transfer {
 
-/// "{dest}.part", shortened where that would be too long a name, in which a download grows. Only one holder has it at a
-/// time, however the path is spelt. It is removed when the object goes, unless it was moved into place. Failures name
-/// the destination, which is what the person asked for.
+/// "{dest}.part", shortened where that would be too long a name, in which a download grows. On a volume that takes
+/// locks, only one holder has it at a time, however the path is spelt. It is removed when the object goes, unless it
+/// was moved into place. Failures name the destination, which is what the person asked for.
 class SideFile {
 public:
     /// Waits for its turn, and gives the file empty. The folder must exist.

@@ -17,13 +17,13 @@ public:
 
     AxValue attribute(std::string_view name) const override { return value_of(describe(), name); }
 
-    std::optional<std::vector<AxValue>> attributes(const std::vector<std::string>& names) const override {
+    std::optional<std::vector<AxValue>> attributes(const AxNames& names) const override {
         const auto description = describe();
         if (description.is_null()) return std::nullopt;
 
         std::vector<AxValue> values;
-        values.reserve(names.size());
-        for (const auto& name : names) values.push_back(value_of(description, name));
+        values.reserve(names.list.size());
+        for (const auto& name : names.list) values.push_back(value_of(description, name));
         return values;
     }
 

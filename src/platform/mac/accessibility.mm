@@ -6,6 +6,14 @@
 namespace vendarilo::mac {
 namespace {
 
+/// The names as one array, which each request of the elements then lends to the system.
+class Names final : public AxNames {
+public:
+    explicit Names(std::vector<std::string> names) : AxNames(std::move(names)), array(cf_strings(list)) {}
+
+    const Cf<CFArrayRef> array;
+};
+
 class Element final : public AxElement {
 public:
     /// Takes a reference of its own. A time-out holds for one element only, so each element hands it on to those
@@ -21,15 +29,22 @@ public:
         return plain(Cf<CFTypeRef>(value).get());
     }
 
-    std::optional<std::vector<AxValue>> attributes(const std::vector<std::string>& names) const override {
+    std::shared_ptr<const AxNames> names(std::vector<std::string> list) const override {
+        return std::make_shared<const Names>(std::move(list));
+    }
+
+    std::optional<std::vector<AxValue>> attributes(const AxNames& names) const override {
+        const auto* const prepared = dynamic_cast<const Names*>(&names);
+        if (!prepared || !prepared->array) return std::nullopt;
+
         CFArrayRef list = nullptr;
-        const auto status = AXUIElementCopyMultipleAttributeValues(element_.get(), cf_strings(names).get(), 0, &list);
+        const auto status = AXUIElementCopyMultipleAttributeValues(element_.get(), prepared->array.get(), 0, &list);
         if (status != kAXErrorSuccess || !list) return std::nullopt;
 
         const Cf<CFArrayRef> owned(list);
         std::vector<AxValue> values;
         for (const auto value : items_of(list)) values.push_back(plain(value));
-        values.resize(names.size());
+        values.resize(names.list.size());
         return values;
     }
 
@@ -70,8 +85,14 @@ class MacAccessibility final : public Accessibility {
 public:
     bool is_trusted() override { return AXIsProcessTrusted(); }
 
+    /// Without the options there is no prompt, only the plain test.
     void prompt_for_trust() override {
-        AXIsProcessTrustedWithOptions(cf_dictionary({{kAXTrustedCheckOptionPrompt, kCFBooleanTrue}}).get());
+        const auto options = cf_dictionary({{kAXTrustedCheckOptionPrompt, kCFBooleanTrue}});
+        if (options) {
+            AXIsProcessTrustedWithOptions(options.get());
+        } else {
+            AXIsProcessTrusted();
+        }
     }
 
     AxHandle application(std::int32_t process_id, double timeout_seconds) override {

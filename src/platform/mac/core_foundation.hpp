@@ -26,6 +26,7 @@ Ref as(CFTypeRef value, CFTypeID type) {
     return value && CFGetTypeID(value) == type ? static_cast<Ref>(const_cast<void*>(value)) : nullptr;
 }
 
+// Each gives null when the system could not make the object, or any of its parts.
 Cf<CFStringRef> cf_string(std::string_view text);
 Cf<CFArrayRef> cf_strings(const std::vector<std::string>& texts);
 Cf<CFDictionaryRef> cf_dictionary(const std::vector<std::pair<CFTypeRef, CFTypeRef>>& entries);

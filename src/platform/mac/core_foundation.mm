@@ -11,17 +11,28 @@ Cf<CFStringRef> cf_string(std::string_view text) {
                                                    static_cast<CFIndex>(valid.size()), kCFStringEncodingUTF8, false));
 }
 
+// A collection retains what goes in, and a null item would crash it.
+
 Cf<CFArrayRef> cf_strings(const std::vector<std::string>& texts) {
-    const auto array = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
-    for (const auto& text : texts) CFArrayAppendValue(array, cf_string(text).get());
-    return Cf<CFArrayRef>(array);
+    Cf<CFMutableArrayRef> array(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+    if (!array) return nullptr;
+    for (const auto& text : texts) {
+        const auto string = cf_string(text);
+        if (!string) return nullptr;
+        CFArrayAppendValue(array.get(), string.get());
+    }
+    return Cf<CFArrayRef>(array.release());
 }
 
 Cf<CFDictionaryRef> cf_dictionary(const std::vector<std::pair<CFTypeRef, CFTypeRef>>& entries) {
-    const auto dictionary = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                      &kCFTypeDictionaryValueCallBacks);
-    for (const auto& [key, value] : entries) CFDictionarySetValue(dictionary, key, value);
-    return Cf<CFDictionaryRef>(dictionary);
+    Cf<CFMutableDictionaryRef> dictionary(CFDictionaryCreateMutable(
+        kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    if (!dictionary) return nullptr;
+    for (const auto& [key, value] : entries) {
+        if (!key || !value) return nullptr;
+        CFDictionarySetValue(dictionary.get(), key, value);
+    }
+    return Cf<CFDictionaryRef>(dictionary.release());
 }
 
 std::optional<std::string> string_of(CFTypeRef value) {

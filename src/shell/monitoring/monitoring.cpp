@@ -1,6 +1,7 @@
 #include "shell/monitoring/monitoring.hpp"
 
 #include "account/settings.hpp"
+#include "host/folders.hpp"
 #include "shell/monitoring/reports.hpp"
 #include "shell/monitoring/scrub.hpp"
 
@@ -17,7 +18,9 @@ void Monitoring::init() {
     sender_.emplace(app_, std::move(*destination));
     earlier_handler_ = set_crash_handler(
         [this](std::string_view where, std::string_view what) { capture(exception_event(app_, where, what)); });
-    set_enabled(load_settings(app_).crash_reports);
+    // Before the application's lookups: a computer without a home folder reports, whatever a stray file says.
+    const auto settings_folder = home_config_dir(app_);
+    set_enabled(!settings_folder || Settings::load(*settings_folder).crash_reports);
 
     if (app_.launch.variable("VENDARILO_SENTRY_TEST")) {
         capture(message_event(app_, fmt::format("Sentry test error {}", unix_millis(app_.clock.wall_time()))));
@@ -27,14 +30,17 @@ void Monitoring::init() {
 void Monitoring::set_enabled(bool on) {
     if (ENABLED.exchange(on) == on || !sender_) return;
     if (on) {
-        sender_->send("session", session_start(app_));
+        *session_.lock() = new_session(app_);
+        report_session([](Session&) { return "ok"; });
     } else {
         sender_->drop_waiting();
     }
 }
 
 void Monitoring::flush() {
-    if (sender_) sender_->flush(2s);
+    if (!sender_) return;
+    if (ENABLED) report_session([](Session&) { return "exited"; });
+    sender_->flush(2s);
 }
 
 std::optional<Json> Monitoring::before_send(Json event) const {
@@ -43,7 +49,21 @@ std::optional<Json> Monitoring::before_send(Json event) const {
 }
 
 void Monitoring::capture(Json event) {
-    if (const auto scrubbed = before_send(std::move(event))) sender_->send("event", *scrubbed);
+    const auto scrubbed = before_send(std::move(event));
+    if (!scrubbed) return;
+    sender_->send("event", *scrubbed);
+    report_session([](Session& session) {
+        ++session.errors;
+        return "ok";
+    });
+}
+
+void Monitoring::report_session(const std::function<std::string_view(Session&)>& change) {
+    auto session = session_.lock();
+    if (!*session) return;
+    const auto status = change(**session);
+    sender_->send("session", session_report(app_, **session, status));
+    if (status == "exited") session->reset();
 }
 
 }  // namespace vendarilo::monitoring

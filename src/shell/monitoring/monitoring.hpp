@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "base/crash.hpp"
+#include "base/guarded.hpp"
 #include "host/app.hpp"
+#include "shell/monitoring/reports.hpp"
 #include "shell/monitoring/sender.hpp"
 
 namespace vendarilo::monitoring {
@@ -24,7 +27,7 @@ public:
     /// Switching on starts a new session. Switching off also drops the reports that are still waiting.
     void set_enabled(bool on);
 
-    /// Gives the waiting reports up to two seconds to go out.
+    /// At the end of the run: ends the session, and gives the waiting reports up to two seconds to go out.
     void flush();
 
     /// The gate for every event: nothing while reports are off, otherwise the event scrubbed.
@@ -33,8 +36,14 @@ public:
 private:
     void capture(Json event);
 
+    /// Sends what became of the session, if one runs; none runs once it has "exited".
+    void report_session(const std::function<std::string_view(Session&)>& change);
+
     App& app_;
     std::atomic<bool> ENABLED = false;
+
+    /// The one that the last switch on started.
+    Guarded<std::optional<Session>> session_;
 
     /// Neither changes after `init`.
     std::optional<Sender> sender_;

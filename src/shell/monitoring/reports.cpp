@@ -47,11 +47,18 @@ Json event(const App& app, std::string_view level) {
 
 }  // namespace
 
-Json session_start(const App& app) {
-    return {{"sid", random_id()},
-            {"init", true},
-            {"started", iso(app.clock.wall_time())},
-            {"status", "ok"},
+Session new_session(const App& app) { return {.sid = random_id(), .started = app.clock.wall_time()}; }
+
+Json session_report(const App& app, const Session& session, std::string_view status) {
+    const auto now = app.clock.wall_time();
+    const auto lasted = std::max(now - session.started, Duration::zero());
+    return {{"sid", session.sid},
+            {"init", session.errors == 0 && status == "ok"},
+            {"started", iso(session.started)},
+            {"timestamp", iso(now)},
+            {"duration", std::chrono::duration<double>(lasted).count()},
+            {"status", status},
+            {"errors", session.errors},
             {"attrs", release_attributes(app)}};
 }
 

@@ -1,8 +1,11 @@
 #include "collab/drafts/uploading.hpp"
 
 #include "base/files.hpp"
+#include "base/json_file.hpp"
 #include "collab/drafts/new_version.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/store/paths.hpp"
+#include "collab/transfer/hash_cache.hpp"
 #include "tests/collab/support/studio.hpp"
 
 namespace vendarilo::collab::drafts {
@@ -121,6 +124,9 @@ TEST_F(Uploading, ASampleThatIsGoneFromDiskDoesNoHarmWhenTheServiceHasIt) {
 
     service.inject(Fault::answer(refusal(409, "missing_files", "Not yet.")), {"POST */versions"});
     EXPECT_FALSE(ann.upload_drafts());
+    // The files that are still there were hashed once, for every later look.
+    const auto known = must(read_json<std::map<std::string, transfer::Known>>(hashes_file(ann.folder())));
+    EXPECT_TRUE(known.contains(path_key(at(ann.folder(), ann.queue().items.at(0).packed))));
     must(ann.upload_drafts());
     EXPECT_THAT(posted_drafts(), SizeIs(2));
 }

@@ -70,17 +70,22 @@ TEST_F(DraftsWorker, SavesMadeOfflineSurviveARestartAndGoUpInOrderAfterGrowingWa
 TEST_F(DraftsWorker, ARefusalIsToldOnceAndDoesNotTaintTheDraftsBehindIt) {
     ann.live.edit([](auto& set) { set.creator = "Ableton Live 11.3.2"; });
     ann.save("Bass", "D");
-    ann.save("Bass", "E");
     ann.live.edit([](auto& set) { set.creator = song().creator; });
+    ann.save("Bass", "E");
     ann.save("Bass", "F");
 
     ann.restart();
     start_worker(ann.collab);
     ann.clock.await_sleeper(600s);
-    kick_and_await_rest();
     const std::string why = "This set was saved by a different Live version than the project uses.";
-    EXPECT_THAT(ann.errors(), ElementsAre("draft_refused: " + why));
     EXPECT_EQ(ann.queue().stopped, why);
+
+    // A second refusal before any new save is not told again, whatever its reason.
+    service.inject(Fault::status(403, R"({"error": "closed", "message": "Drafts are closed."})"),
+                   {.pattern = "POST */versions"});
+    kick_and_await_rest();
+    EXPECT_THAT(ann.errors(), ElementsAre("draft_refused: " + why));
+    EXPECT_EQ(ann.queue().stopped, "Drafts are closed.");
     EXPECT_THAT(ann.queue().items, SizeIs(1));
 
     service.inject(Fault::status(503));

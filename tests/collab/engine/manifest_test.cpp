@@ -30,6 +30,7 @@ TEST(Manifest, NamesWhatIsWrongWithIt) {
         {R"({"schema":1,"live":{},"live":{},)" + set + "}", "duplicate field `live`"},
         {R"({"schema":-1,"live":{},)" + set + "}", "`schema`"},
         {R"({"schema":1,"files":null,"live":{},)" + set + "}", "`files`"},
+        {R"({"files":null,"live":{},)" + set + "}", "invalid type: null, expected a list in `files`"},
         {R"({"schema":1,"live":{},"set":["S.als","aa",1,"more"]})", "`set`"},
         {R"([1,["S.als","aa",1],{}])", "expected an object"},
     };

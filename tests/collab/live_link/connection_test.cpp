@@ -1,3 +1,7 @@
+#include <filesystem>
+
+#include <netinet/in.h>
+
 #include "tests/collab/live_link/link_fixture.hpp"
 
 namespace vendarilo::test {
@@ -151,6 +155,33 @@ TEST_F(Connection, FreesASenderWhenTheScriptHangs) {
     clock.elapse(15s);
     EXPECT_THAT(failure_of(sent.get()), testing::StartsWith("Could not send to Live: "));
     await_disconnect();
+}
+
+/// This process's socket that listens on the port, if there is one.
+std::optional<int> listener_on(std::uint16_t port) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const auto descriptor = parse_integer<int>(entry.path().filename().native());
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        int listens = 0;
+        socklen_t flag_size = sizeof listens;
+        if (!descriptor || ::getsockname(*descriptor, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+            address.sin_family != AF_INET || ntohs(address.sin_port) != port ||
+            ::getsockopt(*descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listens, &flag_size) != 0 || listens == 0) {
+            continue;
+        }
+        return descriptor;
+    }
+    return std::nullopt;
+}
+
+TEST_F(Connection, ListensAnewWhenItsSocketBreaks) {
+    const auto port = must(link.port());
+    // On Linux a listening socket that is shut down refuses every accept.
+    ASSERT_EQ(::shutdown(must(listener_on(port)), SHUT_RDWR), 0);
+    // The test's link takes whatever port is free.
+    ASSERT_TRUE(eventually([&] { return listener_on(link.port().value_or(port)).has_value(); }));
+    greeted_script();
 }
 
 TEST(Listening, IsTriedAgainWhileThePortIsTaken) {

@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 #include "tests/collab/service/service_fixture.hpp"
 #include "tests/support/full_disk.hpp"
+#include "tests/support/refused_locks.hpp"
 
 namespace vendarilo::test {
 namespace {
@@ -100,6 +101,22 @@ TEST_F(Downloading, SaysWhatItCouldNotWrite) {
                 testing::StartsWith("Could not create " + (folder / "taken/file").native()));
     EXPECT_THAT(fails("taken"), testing::StartsWith("Could not write " + (folder / "taken: ").native()));
     EXPECT_THAT(files_below(folder), ElementsAre("taken/file"));
+}
+
+TEST_F(Downloading, GoesOnAloneOnAVolumeThatRefusesLocksAndFailsOnAnyOtherRefusal) {
+    const auto kick = stored("kick.wav", "kick");
+    for (const int error : {EOPNOTSUPP, ENOLCK}) {
+        std::filesystem::remove_all(folder);
+        with_locks_refused(error, [&] { must(download(kick)); });
+        EXPECT_EQ(content_of(kick.dest), "kick") << error;
+        EXPECT_THAT(files_below(folder), ElementsAre("kick.wav")) << error;
+    }
+
+    std::filesystem::remove_all(folder);
+    with_locks_refused(EIO, [&] {
+        EXPECT_THAT(failure_of(download(kick)), testing::StartsWith("Could not write " + kick.dest.native()));
+    });
+    EXPECT_FALSE(path_exists(kick.dest));
 }
 
 class DownloadingToAFullDisk : public Downloading {

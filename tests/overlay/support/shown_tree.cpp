@@ -26,10 +26,10 @@ public:
         return {};
     }
 
-    std::optional<std::vector<AxValue>> attributes(const std::vector<std::string>& names) const override {
+    std::optional<std::vector<AxValue>> attributes(const AxNames& names) const override {
         if (!find() || find()->role == unreadable_role) return std::nullopt;
         std::vector<AxValue> values;
-        for (const auto& name : names) values.push_back(attribute(name));
+        for (const auto& name : names.list) values.push_back(attribute(name));
         return values;
     }
 
@@ -74,9 +74,7 @@ public:
         return std::make_shared<Element>(tree_, std::vector<std::size_t>());
     }
 
-    std::optional<std::vector<AxValue>> attributes(const std::vector<std::string>& /*names*/) const override {
-        return std::nullopt;
-    }
+    std::optional<std::vector<AxValue>> attributes(const AxNames& /*names*/) const override { return std::nullopt; }
 
     bool is_same(const AxElement& other) const override { return &other == this; }
 
