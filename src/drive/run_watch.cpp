@@ -1,5 +1,7 @@
 #include "drive/run_watch.hpp"
 
+#include "drive/cache.hpp"
+#include "drive/recovery.hpp"
 #include "drive/watcher.hpp"
 
 namespace vendarilo::drive {
@@ -63,6 +65,19 @@ private:
         mounted_at_ = now();
         manager_.set_state(generation_, {MountState::Mounted});
         spawn_watcher(manager_, {generation_, run_.id, sign_in_, run_.rc});
+        spawn_write_back();
+    }
+
+    void spawn_write_back() {
+        auto& manager = manager_;
+        manager.app.threads.spawn("writing back what the drive kept",
+                                  [&manager, run_id = run_.id, recovery = recovery_dir(manager.app, sign_in_.email),
+                                   mount = run_.mount_point.folder()] {
+                                      const auto beside = write_back(recovery, mount, [&] {
+                                          return manager.watcher_may_run(run_id);
+                                      });
+                                      if (!beside.empty()) manager.set_recovered(run_id, recovered_note(beside));
+                                  });
     }
 
     MountManager& manager_;

@@ -6,7 +6,7 @@
 #include "drive/cache.hpp"
 #include "drive/limits.hpp"
 #include "drive/run_watch.hpp"
-#include "drive/unsent_files.hpp"
+#include "drive/recovery.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::drive {
@@ -83,7 +83,7 @@ private:
         const auto rc = rclone::Rc::make();
         if (!rc) return fail(did_not_start_message);
         const auto cache_dir = account_cache_dir(vfs_root(app_), sign_in.email);
-        mend_cut_records(cache_dir);
+        set_aside_unsent(cache_dir, recovery_dir(app_, sign_in.email), app_.clock.wall_time());
         const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
                                               .user = sign_in.email,
                                               .obscured_token = obscured_token,

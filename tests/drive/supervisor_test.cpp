@@ -43,15 +43,15 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
                     "5G", "--cache-dir", drive::account_cache_dir(drive::vfs_root(app), "ann@example.com").native(),
                     "--dir-cache-time", "60s", "--vfs-write-back", "1s", "--volname", "Vendarilo", "--rc", "--rc-addr",
                     MatchesRegex(R"(127\.0\.0\.1:[0-9]+)"), "--config", "/dev/stdin"));
-    EXPECT_THAT(program.remote(), ElementsAre("[vendarilo]", "type = webdav", "pass = DEV_ANN"));
+    EXPECT_THAT(program.remote(),
+                ElementsAre("[vendarilo]", "type = webdav", "url = " + origin + "/drive/dav/files/me",
+                            "vendor = nextcloud", "nextcloud_chunk_size = 4Mi", "user = ann@example.com",
+                            "pass = DEV_ANN"));
 
     auto variables = program.environment();
     std::erase_if(variables, [](const std::string& variable) { return !ascii_upper(variable).starts_with("RCLONE"); });
-    EXPECT_THAT(variables, testing::UnorderedElementsAre(
-                               "RCLONE=kept", "RCLONE_WEBDAV_URL=" + origin + "/drive/dav/files/me",
-                               "RCLONE_WEBDAV_VENDOR=nextcloud", "RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE=4Mi",
-                               "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_RC_USER=vendarilo",
-                               MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
+    EXPECT_THAT(variables, testing::UnorderedElementsAre("RCLONE=kept", "RCLONE_RC_USER=vendarilo",
+                                                         MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
     EXPECT_EQ(content_of(pid_file), std::to_string(program.processes().back()));
     EXPECT_THAT(must(folder_items(location.parent_path())), ElementsAre(location));
 }
