@@ -140,9 +140,9 @@ TEST_P(KillSweep, NothingIsLostTheDriveMountsAndNothingDeletedComesBack) {
     }
     server.remove("Gone.als");
 
-    program = remounted_after(program);
+    remounted_after(program);
     ASSERT_TRUE(nothing_waits());
-    EXPECT_TRUE(eventually([&] { return !has_unsent_record("Song.als"); }));
+    ASSERT_TRUE(eventually([&] { return !has_unsent_record(std::nullopt); }));
 
     const auto song = content_of(on_server / "Song.als");
     EXPECT_TRUE(song == old_set || song == new_set) << "Song.als holds " << song.size() << " bytes";

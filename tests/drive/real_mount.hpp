@@ -65,20 +65,23 @@ protected:
     }
 
     /// The program's records of a file in the cache.
-    /// The program may delete them meanwhile.
-    std::vector<Path> records_of(const std::string& name) {
+    /// Of all files without a name. The program may delete them meanwhile.
+    std::vector<Path> records_of(const std::optional<std::string>& name) {
         std::vector<Path> found;
         std::error_code error;
         for (std::filesystem::recursive_directory_iterator item(account_folder / "vfsMeta", error), end;
              !error && item != end; item.increment(error)) {
-            if (item->path().filename() == name) found.push_back(item->path());
+            if (item->is_regular_file(error) && (!name || item->path().filename() == *name)) {
+                found.push_back(item->path());
+            }
         }
         return found;
     }
 
-    bool has_unsent_record(const std::string& name) {
-        return std::ranges::any_of(records_of(name),
-                                   [](const Path& record) { return contains(content_of(record), R"("Dirty": true)"); });
+    bool has_unsent_record(const std::optional<std::string>& name) {
+        return std::ranges::any_of(records_of(name), [](const Path& record) {
+            return contains(read_file(record).value_or(""), R"("Dirty": true)");
+        });
     }
 
     /// Saves a take and kills the program before its write-back delay is over, so that only its cache holds the file.
