@@ -53,7 +53,12 @@ TEST_F(KilledProgram, AFileSavedJustBeforeAKillReadsWholeThroughTheRestartedDriv
     const auto first = mount_drive();
     const auto take = save_and_kill(first, "Take.wav");
 
-    remounted_after(first);
+    // As the file browser does the moment the drive is back: it lists the folder before the upload is done.
+    ASSERT_TRUE(eventually([&] {
+        const auto now = programs_mounting(location);
+        return now.size() == 1 && now[0] != first && is_mounted(location);
+    }));
+    std::ignore = folder_items(location);
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
     EXPECT_TRUE(eventually([&] { return read_file(location / "Take.wav").value_or("") == take; }));
     EXPECT_THAT(recovered_on_server("Take.wav"), IsEmpty());
