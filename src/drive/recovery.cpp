@@ -106,9 +106,7 @@ std::optional<Waiting> new_waiting(const Path& recovery_folder, WallTime now) {
     return std::nullopt;
 }
 
-bool move_into(const Path& from, const Path& to) {
-    return create_folders(to.parent_path()) && rename_path(from, to);
-}
+bool move_into(const Path& from, const Path& to) { return create_folders(to.parent_path()) && rename_path(from, to); }
 
 /// Removes the folders that nothing is left in, up to `top`.
 void prune(const Path& top) {
@@ -145,8 +143,7 @@ bool may_take_the_place(const CopyRecord& record, const Path& original) {
 /// A file of the server's that the program died writing over before any byte came: there is nothing to keep.
 bool is_only_a_truncation(const CopyRecord& record, const Path& copy) {
     const auto copied = file_info(copy);
-    return record.state == CopyRecord::Unvouched && record.base && !record.base->empty() && copied &&
-           copied->size == 0;
+    return record.state == CopyRecord::Unvouched && record.base && !record.base->empty() && copied && copied->size == 0;
 }
 
 Path free_name_beside(const Path& mount, const Path& relative, std::string_view stamp) {
@@ -160,8 +157,8 @@ Path free_name_beside(const Path& mount, const Path& relative, std::string_view 
 
 Path recovered_name(const Path& relative, std::string_view stamp, int number) {
     const auto label = number == 1 ? std::string(stamp) : fmt::format("{} {}", stamp, number);
-    const auto name = fmt::format("{} (recovered {}){}", path_text(relative.stem()), label,
-                                  path_text(relative.extension()));
+    const auto name =
+        fmt::format("{} (recovered {}){}", path_text(relative.stem()), label, path_text(relative.extension()));
     return relative.parent_path() / name;
 }
 
@@ -226,8 +223,7 @@ std::vector<std::string> write_back(const Path& recovery_folder, const Path& mou
                 const auto target = may_take_the_place(record, original)
                                         ? relative
                                         : free_name_beside(mount, relative, waiting.stamp());
-                if (!create_folders((mount / target).parent_path()) ||
-                    !copy_regular_file(copy, mount / target)) {
+                if (!create_folders((mount / target).parent_path()) || !copy_regular_file(copy, mount / target)) {
                     return beside;
                 }
                 if (target != relative) beside.push_back(path_text(target));

@@ -73,9 +73,8 @@ private:
         manager.app.threads.spawn("writing back what the drive kept",
                                   [&manager, run_id = run_.id, recovery = recovery_dir(manager.app, sign_in_.email),
                                    mount = run_.mount_point.folder()] {
-                                      const auto beside = write_back(recovery, mount, [&] {
-                                          return manager.watcher_may_run(run_id);
-                                      });
+                                      const auto beside =
+                                          write_back(recovery, mount, [&] { return manager.watcher_may_run(run_id); });
                                       if (!beside.empty()) manager.set_recovered(run_id, recovered_note(beside));
                                   });
     }

@@ -5,8 +5,8 @@
 #include "base/run_program.hpp"
 #include "drive/cache.hpp"
 #include "drive/limits.hpp"
-#include "drive/run_watch.hpp"
 #include "drive/recovery.hpp"
+#include "drive/run_watch.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::drive {

@@ -71,13 +71,12 @@ CopyRecord judge_copy(const Path& record, const Path& copy) {
     // older file.
     const auto size = count_in(*json, "Size");
     const auto ranges = json->find("Rs");
-    const bool is_whole = size && *size == copied->size && ranges != json->end() && ranges->is_array() &&
-                          covers(*ranges, *size);
+    const bool is_whole =
+        size && *size == copied->size && ranges != json->end() && ranges->is_array() && covers(*ranges, *size);
     return {is_whole ? CopyRecord::Unsent : CopyRecord::Unvouched, base};
 }
 
-void for_each_copy(const Path& account_folder,
-                   const std::function<void(const Path& copy, const Path& record)>& visit) {
+void for_each_copy(const Path& account_folder, const std::function<void(const Path& copy, const Path& record)>& visit) {
     const auto copies = account_folder / rclone::cache_copies;
     const auto records = account_folder / rclone::cache_records;
     for_each_file_below(copies, [&](const Path& copy) { visit(copy, records / copy.lexically_relative(copies)); });

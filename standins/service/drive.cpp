@@ -131,7 +131,8 @@ void Drive::put(const std::string& path, std::string_view bytes) {
 }
 
 void Drive::remove(const std::string& path) {
-    if (const auto removed = remove_item(store_->folder / path); !removed) throw std::runtime_error(removed.error().message);
+    if (const auto removed = remove_item(store_->folder / path); !removed)
+        throw std::runtime_error(removed.error().message);
     store_->state.lock()->changes.push_back(path);
 }
 

@@ -61,10 +61,9 @@ TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
     std::filesystem::create_symlink(home / "music", copies / "Songs/Linked");
 
     remove_anns();
-    EXPECT_THAT(files_below(anns),
-                ElementsAre("vfs/vendarilo{x}/Damaged.als", "vfs/vendarilo{x}/Other/Loose.als",
-                            "vfs/vendarilo{x}/Songs/Take.als", "vfsMeta/vendarilo{x}/Damaged.als",
-                            "vfsMeta/vendarilo{x}/Songs/Take.als"));
+    EXPECT_THAT(files_below(anns), ElementsAre("vfs/vendarilo{x}/Damaged.als", "vfs/vendarilo{x}/Other/Loose.als",
+                                               "vfs/vendarilo{x}/Songs/Take.als", "vfsMeta/vendarilo{x}/Damaged.als",
+                                               "vfsMeta/vendarilo{x}/Songs/Take.als"));
     EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
     EXPECT_TRUE(path_exists(bobs / "file"));
 }

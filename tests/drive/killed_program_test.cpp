@@ -162,7 +162,8 @@ TEST_P(KillSweep, NothingIsLostTheDriveMountsAndNothingDeletedComesBack) {
     EXPECT_EQ(drive.state().kind, drive::MountState::Mounted);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachStep, KillSweep, testing::Values(at_open, amid_the_writes, 0, 5, 50, 900, 1000, 1100, 1500),
+INSTANTIATE_TEST_SUITE_P(AtEachStep, KillSweep,
+                         testing::Values(at_open, amid_the_writes, 0, 5, 50, 900, 1000, 1100, 1500),
                          [](const testing::TestParamInfo<int>& step) {
                              if (step.param == at_open) return std::string("AtTheOpen");
                              if (step.param == amid_the_writes) return std::string("AmidTheWrites");

@@ -1,10 +1,11 @@
+#include "tests/drive/real_mount.hpp"
+
 #include <csignal>
 
 #include "account/sign_in.hpp"
 #include "base/files.hpp"
 #include "drive/actions.hpp"
 #include "drive/cache.hpp"
-#include "tests/drive/real_mount.hpp"
 
 namespace vendarilo::test {
 namespace {

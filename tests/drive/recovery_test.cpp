@@ -88,10 +88,10 @@ TEST_F(Recovery, TheProgramStartsWithNothingButSentCopiesAndEveryOtherWaitsOutsi
     set_aside(now);
     EXPECT_THAT(files_below(account), ElementsAre("vfs/vendarilo/Songs/Sent.als", "vfsMeta/vendarilo/Songs/Sent.als"));
     EXPECT_THAT(files_below(recovery),
-                testing::UnorderedElementsAre(
-                    stamp() + "/vfs/Loose.als", stamp() + "/vfs/Old.als", stamp() + "/vfs/Songs/Unsent.als",
-                    stamp() + "/vfs/Torn.als", stamp() + "/vfsMeta/Old.als", stamp() + "/vfsMeta/Songs/Unsent.als",
-                    stamp() + "/vfsMeta/Torn.als"));
+                testing::UnorderedElementsAre(stamp() + "/vfs/Loose.als", stamp() + "/vfs/Old.als",
+                                              stamp() + "/vfs/Songs/Unsent.als", stamp() + "/vfs/Torn.als",
+                                              stamp() + "/vfsMeta/Old.als", stamp() + "/vfsMeta/Songs/Unsent.als",
+                                              stamp() + "/vfsMeta/Torn.als"));
     EXPECT_EQ(content_of(recovery / stamp() / "vfs/Torn.als"), "torn");
 
     // Nothing more to set aside makes no folder; a second start in the same second makes one of its own.
@@ -134,9 +134,9 @@ TEST_F(Recovery, ACopyTakesThePlaceOfItsFileOnlyWhereItsUploadWouldHave) {
     put_file(mount / "Same.als", "same");
     for (const auto* const name : {"Edited.als", "Changed.als", "Songs/Torn.als"}) {
         put_file(mount / name, "older");
-        std::filesystem::last_write_time(mount / name, std::filesystem::file_time_type::clock::from_sys(
-                                                           std::chrono::sys_days{std::chrono::January / 2 / 2026} +
-                                                           3h + 4min + 5s));
+        std::filesystem::last_write_time(mount / name,
+                                         std::filesystem::file_time_type::clock::from_sys(
+                                             std::chrono::sys_days{std::chrono::January / 2 / 2026} + 3h + 4min + 5s));
     }
     put_file(mount / "Changed.als", "Bob's");
     put_file(mount / "Taken.als", "Bob's new file");
@@ -145,9 +145,9 @@ TEST_F(Recovery, ACopyTakesThePlaceOfItsFileOnlyWhereItsUploadWouldHave) {
     const auto beside = [&](const char* name, int number = 1) {
         return path_text(drive::recovered_name(name, at, number));
     };
-    EXPECT_THAT(write_back(), testing::UnorderedElementsAre(beside("Changed.als"), beside("Deleted.als"),
-                                                            beside("Taken.als", 2), beside("Songs/Torn.als"),
-                                                            beside("Songs/Cut.als")));
+    EXPECT_THAT(write_back(),
+                testing::UnorderedElementsAre(beside("Changed.als"), beside("Deleted.als"), beside("Taken.als", 2),
+                                              beside("Songs/Torn.als"), beside("Songs/Cut.als")));
     EXPECT_EQ(content_of(mount / "New.als"), "new");
     EXPECT_EQ(content_of(mount / "Edited.als"), "edited");
     EXPECT_EQ(content_of(mount / "Changed.als"), "Bob's");

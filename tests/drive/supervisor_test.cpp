@@ -43,10 +43,9 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
                     "5G", "--cache-dir", drive::account_cache_dir(drive::vfs_root(app), "ann@example.com").native(),
                     "--dir-cache-time", "60s", "--vfs-write-back", "1s", "--volname", "Vendarilo", "--rc", "--rc-addr",
                     MatchesRegex(R"(127\.0\.0\.1:[0-9]+)"), "--config", "/dev/stdin"));
-    EXPECT_THAT(program.remote(),
-                ElementsAre("[vendarilo]", "type = webdav", "url = " + origin + "/drive/dav/files/me",
-                            "vendor = nextcloud", "nextcloud_chunk_size = 4Mi", "user = ann@example.com",
-                            "pass = DEV_ANN"));
+    EXPECT_THAT(program.remote(), ElementsAre("[vendarilo]", "type = webdav", "url = " + origin + "/drive/dav/files/me",
+                                              "vendor = nextcloud", "nextcloud_chunk_size = 4Mi",
+                                              "user = ann@example.com", "pass = DEV_ANN"));
 
     auto variables = program.environment();
     std::erase_if(variables, [](const std::string& variable) { return !ascii_upper(variable).starts_with("RCLONE"); });
