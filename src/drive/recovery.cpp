@@ -13,26 +13,6 @@ namespace {
 
 constexpr std::size_t chunk = 1 << 16;
 
-bool is_a(const Path& item, FileKind kind) {
-    const auto info = link_info(item);
-    return info && info->kind == kind;
-}
-
-/// The relative paths of the files below a folder.
-std::vector<Path> files_in(const Path& folder, const Path& below = {}) {
-    std::vector<Path> found;
-    for (const auto& item : folder_items(folder / below).value_or(std::vector<Path>())) {
-        const auto relative = below / item.filename();
-        if (is_a(item, FileKind::Folder)) {
-            const auto deeper = files_in(folder, relative);
-            found.insert(found.end(), deeper.begin(), deeper.end());
-        } else if (is_a(item, FileKind::File)) {
-            found.push_back(relative);
-        }
-    }
-    return found;
-}
-
 /// Fills the buffer unless the file ends first.
 IoResult<std::string> read_some(const File& file, std::size_t wanted) {
     std::string bytes(wanted, '\0');
@@ -90,7 +70,7 @@ struct Waiting {
 std::vector<Waiting> waiting_in(const Path& recovery_folder) {
     std::vector<Waiting> found;
     for (const auto& item : folder_items(recovery_folder).value_or(std::vector<Path>())) {
-        if (is_a(item, FileKind::Folder)) found.push_back({item});
+        if (is_real_folder(item)) found.push_back({item});
     }
     return found;
 }
@@ -111,7 +91,7 @@ bool move_into(const Path& from, const Path& to) { return create_folders(to.pare
 /// Removes the folders that nothing is left in, up to `top`.
 void prune(const Path& top) {
     for (const auto& item : folder_items(top).value_or(std::vector<Path>())) {
-        if (!is_a(item, FileKind::Folder)) continue;
+        if (!is_real_folder(item)) continue;
         prune(item);
         if (folder_items(item).value_or(std::vector<Path>{item}).empty()) std::ignore = remove_tree(item);
     }
@@ -167,7 +147,10 @@ std::string recovered_note(const std::vector<std::string>& names) {
 }
 
 void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, WallTime now) {
-    const auto waiting = waiting_in(recovery_folder);
+    std::vector<std::pair<Waiting, Path>> waiting;
+    for (const auto& earlier : waiting_in(recovery_folder)) {
+        for (const auto& relative : earlier.copies()) waiting.emplace_back(earlier, relative);
+    }
     std::optional<Waiting> aside;
     bool all_moved = true;
 
@@ -182,11 +165,10 @@ void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, W
             if (state == CopyRecord::Sent) continue;
 
             // A copy written whole but shorter is a save of the user's own.
-            const bool is_part_of_one_waiting = std::ranges::any_of(waiting, [&](const Waiting& earlier) {
-                return std::ranges::any_of(earlier.copies(), [&](const Path& theirs) {
-                    return earlier.may_have_written(theirs, relative) &&
-                           begins_with(earlier.copy(theirs), copy, state == CopyRecord::Unsent);
-                });
+            const bool is_part_of_one_waiting = std::ranges::any_of(waiting, [&](const auto& earlier) {
+                const auto& [folder, theirs] = earlier;
+                return folder.may_have_written(theirs, relative) &&
+                       begins_with(folder.copy(theirs), copy, state == CopyRecord::Unsent);
             });
             if (is_part_of_one_waiting) {
                 all_moved = remove_item(copy) && all_moved;

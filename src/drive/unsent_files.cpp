@@ -1,7 +1,6 @@
 #include "drive/unsent_files.hpp"
 
 #include <algorithm>
-#include <functional>
 
 #include "base/files.hpp"
 #include "base/json.hpp"
@@ -15,12 +14,12 @@ bool is_a(const Path& item, FileKind kind) {
     return info && info->kind == kind;
 }
 
-void for_each_file_below(const Path& folder, const std::function<void(const Path&)>& visit) {
-    for (const auto& item : folder_items(folder).value_or(std::vector<Path>())) {
+void add_files(const Path& folder, const Path& below, std::vector<Path>& found) {
+    for (const auto& item : folder_items(folder / below).value_or(std::vector<Path>())) {
         if (is_a(item, FileKind::Folder)) {
-            for_each_file_below(item, visit);
+            add_files(folder, below / item.filename(), found);
         } else if (is_a(item, FileKind::File)) {
-            visit(item);
+            found.push_back(below / item.filename());
         }
     }
 }
@@ -76,19 +75,25 @@ CopyRecord judge_copy(const Path& record, const Path& copy) {
     return {is_whole ? CopyRecord::Unsent : CopyRecord::Unvouched, base};
 }
 
-void for_each_copy(const Path& account_folder, const std::function<void(const Path& copy, const Path& record)>& visit) {
-    const auto copies = account_folder / rclone::cache_copies;
-    const auto records = account_folder / rclone::cache_records;
-    for_each_file_below(copies, [&](const Path& copy) { visit(copy, records / copy.lexically_relative(copies)); });
+bool is_real_folder(const Path& item) { return is_a(item, FileKind::Folder); }
+
+std::vector<Path> files_in(const Path& folder) {
+    std::vector<Path> found;
+    add_files(folder, {}, found);
+    return found;
 }
 
 std::set<Path> unsent_files(const Path& account_folder) {
+    const auto copies = account_folder / rclone::cache_copies;
+    const auto records = account_folder / rclone::cache_records;
     std::set<Path> unsent;
-    for_each_copy(account_folder, [&](const Path& copy, const Path& record) {
-        if (judge_copy(record, copy).state == CopyRecord::Sent) return;
+    for (const auto& relative : files_in(copies)) {
+        const auto copy = copies / relative;
+        const auto record = records / relative;
+        if (judge_copy(record, copy).state == CopyRecord::Sent) continue;
         unsent.insert(copy);
         if (path_exists(record)) unsent.insert(record);
-    });
+    }
     return unsent;
 }
 

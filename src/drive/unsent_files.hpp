@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/path.hpp"
 
@@ -39,8 +39,10 @@ std::set<Path> unsent_files(const Path& account_folder);
 /// Deletes all in the folder but the kept items and the folders that hold them. A link is deleted, never followed.
 void remove_all_but(const Path& folder, const std::set<Path>& kept);
 
-/// Visits each copy in the account's cache folder with the path of its record. The folder of the drive's copies may
-/// have had another name in an earlier version: every folder there is visited.
-void for_each_copy(const Path& account_folder, const std::function<void(const Path& copy, const Path& record)>& visit);
+/// A folder itself, not a link to one.
+bool is_real_folder(const Path& item);
+
+/// The regular files below a folder, as paths relative to it. Links are never followed.
+std::vector<Path> files_in(const Path& folder);
 
 }  // namespace vendarilo::drive
