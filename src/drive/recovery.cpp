@@ -88,6 +88,30 @@ std::optional<Waiting> new_waiting(const Path& recovery_folder, WallTime now) {
 
 bool move_into(const Path& from, const Path& to) { return create_folders(to.parent_path()) && rename_path(from, to); }
 
+/// Moves copies into one new folder of those that wait, made when the first comes.
+class Aside {
+public:
+    Aside(const Path& recovery_folder, WallTime now) : recovery_folder_(recovery_folder), now_(now) {}
+
+    bool take(const Path& copy, const Path& record, const Path& relative) {
+        if (!waiting_) waiting_ = new_waiting(recovery_folder_, now_);
+        const bool moved = waiting_ && move_into(copy, waiting_->copy(relative));
+        if (moved && path_exists(record)) std::ignore = move_into(record, waiting_->record(relative));
+        return moved;
+    }
+
+private:
+    Path recovery_folder_;
+    WallTime now_;
+    std::optional<Waiting> waiting_;
+};
+
+/// A path that the program's log names stays inside the drive.
+bool is_inside(const Path& relative) {
+    return !relative.empty() && relative.is_relative() &&
+           std::ranges::none_of(relative, [](const Path& part) { return part == ".." || part == "."; });
+}
+
 /// Removes the folders that nothing is left in, up to `top`.
 void prune(const Path& top) {
     for (const auto& item : folder_items(top).value_or(std::vector<Path>())) {
@@ -151,7 +175,7 @@ void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, W
     for (const auto& earlier : waiting_in(recovery_folder)) {
         for (const auto& relative : earlier.copies()) waiting.emplace_back(earlier, relative);
     }
-    std::optional<Waiting> aside;
+    Aside aside(recovery_folder, now);
     bool all_moved = true;
 
     const auto copies = account_folder / rclone::cache_copies;
@@ -176,10 +200,7 @@ void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, W
                 continue;
             }
 
-            if (!aside) aside = new_waiting(recovery_folder, now);
-            const bool moved = aside && move_into(copy, aside->copy(relative));
-            if (moved && path_exists(record)) std::ignore = move_into(record, aside->record(relative));
-            all_moved = moved && all_moved;
+            all_moved = aside.take(copy, record, relative) && all_moved;
         }
     }
 
@@ -190,6 +211,20 @@ void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, W
             if (drive_folder.filename() != rclone::cache_drive_name) std::ignore = remove_tree(drive_folder);
         }
     }
+}
+
+bool set_aside_named(const Path& account_folder, const Path& recovery_folder, WallTime now,
+                     const std::vector<std::string>& paths) {
+    const auto copies = account_folder / rclone::cache_copies / rclone::cache_drive_name;
+    const auto records = account_folder / rclone::cache_records / rclone::cache_drive_name;
+    Aside aside(recovery_folder, now);
+    bool any = false;
+    for (const auto& path : paths) {
+        const Path relative(path);
+        if (!is_inside(relative) || !is_file(copies / relative)) continue;
+        any = aside.take(copies / relative, records / relative, relative) || any;
+    }
+    return any;
 }
 
 std::vector<std::string> write_back(const Path& recovery_folder, const Path& mount,

@@ -20,6 +20,11 @@ namespace vendarilo::drive {
 /// version goes too, and so the program starts with nothing to upload or to fetch for a copy of its own.
 void set_aside_unsent(const Path& account_folder, const Path& recovery_folder, WallTime now);
 
+/// Moves the copies of these files, paths in the drive, into a new folder of `recovery_folder` with their records,
+/// whatever the records say. False when there was none to move.
+bool set_aside_named(const Path& account_folder, const Path& recovery_folder, WallTime now,
+                     const std::vector<std::string>& paths);
+
 /// Writes each copy that waits in the recovery folder onto the drive mounted at `mount`, for as long as `may_go_on`:
 /// - a copy whose bytes the drive's file already holds is dropped, and so is the empty copy of a file that the program
 ///   died writing over before any byte came;

@@ -80,6 +80,20 @@ bool mentions_blocked(std::string_view output) {
     return contains(ascii_lower(output), "403 forbidden") || mentions_status(output, 403);
 }
 
+std::vector<std::string> cache_failures(std::string_view output) {
+    constexpr std::string_view error = " ERROR : ";
+    constexpr std::string_view cache = ": vfs cache: ";
+    std::vector<std::string> paths;
+    for (const auto line : split(output, '\n')) {
+        const auto start = line.find(error);
+        const auto end = start == std::string_view::npos ? start : line.find(cache, start + error.size());
+        if (end == std::string_view::npos) continue;
+        std::string path(line.substr(start + error.size(), end - start - error.size()));
+        if (!path.empty() && std::ranges::find(paths, path) == paths.end()) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 bool mentions_winfsp_missing(std::string_view output) {
     const auto text = ascii_lower(output);
     return contains(text, "winfsp") && contains_any(text, {"cannot find", "not found", "not installed"});

@@ -48,6 +48,9 @@ enum class ExitKind { Unauthorized, Network, Other };
 
 ExitKind classify_exit(std::string_view output);
 bool mentions_blocked(std::string_view output);
+
+/// The files, as paths in the drive, whose copies in the cache the program says it failed to use.
+std::vector<std::string> cache_failures(std::string_view output);
 bool mentions_winfsp_missing(std::string_view output);
 
 }  // namespace vendarilo::drive::rclone
