@@ -98,7 +98,23 @@ TEST_F(KilledProgram, WhatWasKeptUnderOneSpellingOfTheAccountIsUploadedUnderAnot
     computer.sign_in("ann@example.com", "dev_ann");
     start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
+    EXPECT_TRUE(reaches_the_server("Take.wav", take))
+        << testing::PrintToString(files_below(on_server)) << " " << drive.state().note.value_or("");
+}
+
+TEST_F(KilledProgram, WhatAnEarlierVersionKeptInAFolderNamedAfterItsSettingsIsUploaded) {
+    // It told the program the account outside its settings file, which the program then named its folder after.
+    const auto told_apart = [](drive::rclone::MountPlan& plan) {
+        plan.remote = replace_all(plan.remote, "user = ann@example.com\n", "");
+        plan.env.emplace("RCLONE_WEBDAV_USER", "ann@example.com");
+    };
+    const auto take = save_and_kill(leftover_program("ann@example.com", told_apart).child->pid(), "Take.wav");
+    ASSERT_THAT(must(folder_items(account_folder / "vfs")), ElementsAre(testing::Ne(account_folder / "vfs/vendarilo")));
+
+    start_drive(drive, true);
+    ASSERT_TRUE(reaches(mounted));
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
+    EXPECT_THAT(must(folder_items(account_folder / "vfs")), ElementsAre(account_folder / "vfs/vendarilo"));
 }
 
 TEST_F(KilledProgram, ACopyWithoutItsRecordIsKept) {

@@ -52,20 +52,23 @@ protected:
     }
 
     /// As an application that crashed leaves it: a mounted drive that no manager knows, and its pid file.
-    drive::rclone::MountChild leftover_program(const std::string& email = "ann@example.com") {
+    drive::rclone::MountChild leftover_program(
+        const std::string& email = "ann@example.com",
+        const std::function<void(drive::rclone::MountPlan&)>& adjust = [](drive::rclone::MountPlan&) {}) {
         const auto program = must(drive::rclone::rclone_path(app));
         must(create_folders(location));
-        const auto plan = drive::rclone::mount_plan(
+        auto plan = drive::rclone::mount_plan(
             {service.origin(), email, must(drive::rclone::obscure(app, program, "dev_ann")), location,
              drive::account_cache_dir(drive::vfs_root(app), email), must(drive::rclone::Rc::make())});
+        adjust(plan);
         auto leftover = must(drive::rclone::spawn_mount(app, program, plan, [](std::string_view) {}));
         put_file(pid_file, std::to_string(leftover.child->pid()));
         if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
         return leftover;
     }
 
-    /// The program's records of a file in the cache.
-    /// Of all files without a name. The program may delete them meanwhile.
+    /// The program's records of a file in the cache, or of all files without a name. The program may delete them
+    /// meanwhile.
     std::vector<Path> records_of(const std::optional<std::string>& name) {
         std::vector<Path> found;
         std::error_code error;
