@@ -134,7 +134,8 @@ stay)",
 
     program.let_time_pass_until([&] { return program.processes().size() == 2; });
     EXPECT_LT(clock.now() - started, 30s + 2 * tick);
-    ASSERT_EQ(program.settle(drive), mounted);
+    // The note that names the copy may come at once.
+    ASSERT_EQ(program.settle(drive).kind, drive::MountState::Mounted);
     EXPECT_THAT(files_below(cache), IsEmpty());
     EXPECT_TRUE(eventually([&] { return files_below(elsewhere).size() == 1 && drive.state().note.has_value(); }));
     const auto recovered = files_below(elsewhere).front();
