@@ -23,6 +23,10 @@ std::string account_dir_name(std::string_view account) { return hex(sha256(to_lo
 
 Path account_cache_dir(const Path& root, std::string_view account) { return root / account_dir_name(account); }
 
+Path recovery_dir(const App& app, std::string_view account) {
+    return cache_dir(app) / "recovered" / account_dir_name(account);
+}
+
 bool is_safe_to_delete(const Path& root, const Path& target) {
     const auto item = link_info(target);
     if (!item || item->kind != FileKind::Folder) return false;

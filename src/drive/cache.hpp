@@ -15,6 +15,10 @@ Path vfs_root(const App& app);
 std::string account_dir_name(std::string_view account);
 Path account_cache_dir(const Path& root, std::string_view account);
 
+/// Where the copies that the account's drive program was not trusted with wait for the drive to mount. Outside the
+/// root, so that a sign-out leaves them and no drive program ever sees them.
+Path recovery_dir(const App& app, std::string_view account);
+
 /// Only a real folder strictly inside the root is; a link never.
 bool is_safe_to_delete(const Path& root, const Path& target);
 

@@ -18,6 +18,11 @@ bool MountManager::Inner::is_mounted_by(std::uint64_t run_id) const {
     return running && running->id == run_id && state.kind == MountState::Mounted;
 }
 
+bool MountManager::Inner::show_notes() {
+    const auto note = reachability ? reachability : recovered;
+    return std::exchange(state.note, note) != note;
+}
+
 MountManager::~MountManager() {
     if (const auto run = inner_.copy().running) clean_up(*run);
 }
@@ -128,8 +133,20 @@ bool MountManager::wait_while_mounted(std::uint64_t run_id, Duration pause) {
 }
 
 void MountManager::set_note(std::uint64_t run_id, const std::optional<std::string>& note) {
-    const bool changed = inner_.update(
-        [&](Inner& inner) { return inner.is_mounted_by(run_id) && std::exchange(inner.state.note, note) != note; });
+    const bool changed = inner_.update([&](Inner& inner) {
+        if (!inner.is_mounted_by(run_id)) return false;
+        inner.reachability = note;
+        return inner.show_notes();
+    });
+    if (changed) listener.state_changed();
+}
+
+void MountManager::set_recovered(std::uint64_t run_id, const std::string& note) {
+    const bool changed = inner_.update([&](Inner& inner) {
+        if (!inner.is_mounted_by(run_id)) return false;
+        inner.recovered = note;
+        return inner.show_notes();
+    });
     if (changed) listener.state_changed();
 }
 
@@ -149,6 +166,8 @@ void MountManager::stop_locked(const HeldOps& /*held*/, MountState new_state) {
         ++inner.generation;
         inner.state = std::move(new_state);
         inner.location.reset();
+        inner.reachability.reset();
+        inner.recovered.reset();
         return std::exchange(inner.running, std::nullopt);
     });
     // Told before the program has quit, which takes seconds, so that nobody acts on the state that was.

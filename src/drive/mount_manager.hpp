@@ -99,6 +99,10 @@ public:
     bool wait_while_mounted(std::uint64_t run_id, Duration pause);
     void set_note(std::uint64_t run_id, const std::optional<std::string>& note);
 
+    /// What the start has written back of the copies that its programs were not trusted with. It shows while the drive
+    /// is mounted and the service can be reached, until the next stop.
+    void set_recovered(std::uint64_t run_id, const std::string& note);
+
 private:
     struct Inner {
         MountState state;
@@ -106,8 +110,13 @@ private:
         std::optional<std::string> location;
         std::uint64_t generation = 0;
         std::uint64_t runs = 0;
+        std::optional<std::string> reachability;
+        std::optional<std::string> recovered;
 
         bool is_mounted_by(std::uint64_t run_id) const;
+
+        /// Whether the note changed.
+        bool show_notes();
     };
 
     using HeldOps = std::scoped_lock<Mutex>;

@@ -1,5 +1,7 @@
 #include "drive/run_watch.hpp"
 
+#include "drive/cache.hpp"
+#include "drive/recovery.hpp"
 #include "drive/watcher.hpp"
 
 namespace vendarilo::drive {
@@ -13,12 +15,12 @@ public:
     RunWatch(MountManager& manager, std::uint64_t generation, const Running& run, const SignIn& sign_in)
         : manager_(manager), generation_(generation), run_(run), sign_in_(sign_in) {}
 
-    std::optional<Duration> until_it_ends() {
+    RunEnd until_it_ends() {
         while (manager_.wait_while_current(generation_, tick_period)) {
-            if (run_.process.child->try_wait()) return mounted_at_ ? now() - *mounted_at_ : 0s;
+            if (run_.process.child->try_wait()) return {RunEnd::Exited, mounted_at_ ? now() - *mounted_at_ : 0s};
             if (!mounted_at_ && !await_mount()) break;
         }
-        return std::nullopt;
+        return std::move(end_);
     }
 
 private:
@@ -40,10 +42,15 @@ private:
         return true;
     }
 
+    /// A program that cannot use a copy in its cache tries again and again, and never mounts.
     bool look_for_mount_point() {
         seen_ = run_.mount_point.is_mounted();
         if (seen_ || now() - started_at_ <= mount_limit) return true;
-        manager_.stop_if_current(generation_, {MountState::Failed, did_not_start_message});
+        if (auto stuck = rclone::cache_failures(run_.process.tail->text()); !stuck.empty()) {
+            end_ = {RunEnd::StuckOnCache, {}, std::move(stuck)};
+        } else {
+            manager_.stop_if_current(generation_, {MountState::Failed, did_not_start_message});
+        }
         return false;
     }
 
@@ -63,6 +70,18 @@ private:
         mounted_at_ = now();
         manager_.set_state(generation_, {MountState::Mounted});
         spawn_watcher(manager_, {generation_, run_.id, sign_in_, run_.rc});
+        spawn_write_back();
+    }
+
+    void spawn_write_back() {
+        auto& manager = manager_;
+        manager.app.threads.spawn("writing back what the drive kept",
+                                  [&manager, run_id = run_.id, recovery = recovery_dir(manager.app, sign_in_.email),
+                                   mount = run_.mount_point.folder()] {
+                                      const auto beside =
+                                          write_back(recovery, mount, [&] { return manager.watcher_may_run(run_id); });
+                                      if (!beside.empty()) manager.set_recovered(run_id, recovered_note(beside));
+                                  });
     }
 
     MountManager& manager_;
@@ -75,14 +94,14 @@ private:
     ListProbe probe_;
     BackOff probes_{manager_.app.clock, drive_pauses()};
     std::optional<Instant> mounted_at_;
+    RunEnd end_;
 };
 
 }  // namespace
 
 Schedule drive_pauses() { return Schedule::rising({2s, 4s, 8s, 16s, 32s, 60s}); }
 
-std::optional<Duration> watch_run(MountManager& manager, std::uint64_t generation, const Running& run,
-                                  const SignIn& sign_in) {
+RunEnd watch_run(MountManager& manager, std::uint64_t generation, const Running& run, const SignIn& sign_in) {
     return RunWatch(manager, generation, run, sign_in).until_it_ends();
 }
 

@@ -5,8 +5,8 @@
 #include "base/run_program.hpp"
 #include "drive/cache.hpp"
 #include "drive/limits.hpp"
+#include "drive/recovery.hpp"
 #include "drive/run_watch.hpp"
-#include "drive/unsent_files.hpp"
 #include "host/tools.hpp"
 
 namespace vendarilo::drive {
@@ -39,13 +39,14 @@ public:
             const auto next = attempt();
             if (!next) manager_.set_state(generation_, {MountState::Failed, next.error()});
             if (!next || *next == Next::End) return;
+            if (*next == Next::AtOnce) continue;
             restarts_.failed();
             if (!manager_.wait_while_current(generation_, restarts_.pause())) return;
         }
     }
 
 private:
-    enum class Next { Retry, End };
+    enum class Next { Retry, AtOnce, End };
 
     /// A failure is one that waiting would not mend.
     Result<Next> attempt() {
@@ -56,12 +57,20 @@ private:
         const auto& sign_in = **stored;
 
         TRY(prepare_location());
-        const auto run = TRY(start_program(program, sign_in));
+        const auto cache_dir = account_cache_dir(vfs_root(app_), sign_in.email);
+        const auto recovery = recovery_dir(app_, sign_in.email);
+        set_aside_unsent(cache_dir, recovery, app_.clock.wall_time());
+        const auto run = TRY(start_program(program, sign_in, cache_dir));
         if (!run) return Next::End;
 
-        const auto mounted_for = watch_run(manager_, generation_, *run, sign_in);
-        if (!mounted_for || !manager_.end_run(generation_)) return Next::End;
-        if (*mounted_for > steady_after) restarts_.succeeded();
+        const auto end = watch_run(manager_, generation_, *run, sign_in);
+        if (end.kind == RunEnd::Over || !manager_.end_run(generation_)) return Next::End;
+        if (end.kind == RunEnd::StuckOnCache) {
+            if (!set_aside_named(cache_dir, recovery, app_.clock.wall_time(), end.stuck))
+                return fail(did_not_start_message);
+            return Next::AtOnce;
+        }
+        if (end.mounted_for > steady_after) restarts_.succeeded();
         return after_exit(run->process.tail->text(), sign_in);
     }
 
@@ -78,12 +87,10 @@ private:
         return {};
     }
 
-    Result<std::optional<Running>> start_program(const Path& program, const SignIn& sign_in) {
+    Result<std::optional<Running>> start_program(const Path& program, const SignIn& sign_in, const Path& cache_dir) {
         const auto obscured_token = TRY(rclone::obscure(app_, program, sign_in.token));
         const auto rc = rclone::Rc::make();
         if (!rc) return fail(did_not_start_message);
-        const auto cache_dir = account_cache_dir(vfs_root(app_), sign_in.email);
-        mend_cut_records(cache_dir);
         const auto plan = rclone::mount_plan({.drive_origin = app_.config.drive_origin,
                                               .user = sign_in.email,
                                               .obscured_token = obscured_token,

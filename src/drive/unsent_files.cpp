@@ -1,10 +1,10 @@
 #include "drive/unsent_files.hpp"
 
-#include <functional>
+#include <algorithm>
 
-#include "base/atomic_file.hpp"
 #include "base/files.hpp"
 #include "base/json.hpp"
+#include "drive/rclone/rclone.hpp"
 
 namespace vendarilo::drive {
 namespace {
@@ -14,57 +14,87 @@ bool is_a(const Path& item, FileKind kind) {
     return info && info->kind == kind;
 }
 
-void for_each_file_below(const Path& folder, const std::function<void(const Path&)>& visit) {
-    for (const auto& item : folder_items(folder).value_or(std::vector<Path>())) {
+void add_files(const Path& folder, const Path& below, std::vector<Path>& found) {
+    for (const auto& item : folder_items(folder / below).value_or(std::vector<Path>())) {
         if (is_a(item, FileKind::Folder)) {
-            for_each_file_below(item, visit);
+            add_files(folder, below / item.filename(), found);
         } else if (is_a(item, FileKind::File)) {
-            visit(item);
+            found.push_back(below / item.filename());
         }
     }
 }
 
-enum class Record { Sent, Unsent, Cut };
-
-Record read_record(const Path& record) {
-    const auto text = read_file(record);
-    if (!text) return Record::Unsent;
-    const auto json = parse_json(*text);
-    if (!json || !json->is_object()) return Record::Cut;
-    const auto dirty = json->find("Dirty");
-    return dirty != json->end() && dirty->is_boolean() && dirty->get<bool>() ? Record::Unsent : Record::Sent;
+std::optional<std::uint64_t> count_in(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_unsigned()) return std::nullopt;
+    return found->get<std::uint64_t>();
 }
 
-/// Visits each record with the path of its copy.
-void for_each_record(const Path& account_folder, const std::function<void(const Path&, const Path&)>& visit) {
-    const auto records = account_folder / "vfsMeta";
-    for_each_file_below(records, [&](const Path& record) {
-        visit(record, account_folder / "vfs" / record.lexically_relative(records));
-    });
+/// Whether the ranges of bytes that the record names hold every byte from the first to `size`.
+bool covers(const Json& ranges, std::uint64_t size) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    for (const auto& range : ranges) {
+        if (!range.is_object()) return false;
+        const auto position = count_in(range, "Pos");
+        const auto length = count_in(range, "Size");
+        if (!position || !length) return false;
+        spans.emplace_back(*position, *position + *length);
+    }
+    std::ranges::sort(spans);
+    std::uint64_t covered = 0;
+    for (const auto& [from, to] : spans) {
+        if (from > covered) break;
+        covered = std::max(covered, to);
+    }
+    return covered >= size;
 }
 
 }  // namespace
 
-std::set<Path> unsent_files(const Path& account_folder) {
-    std::set<Path> unsent;
-    for_each_record(account_folder, [&](const Path& record, const Path& copy) {
-        if (read_record(record) == Record::Sent) return;
-        unsent.insert(record);
-        unsent.insert(copy);
-    });
-    return unsent;
+CopyRecord judge_copy(const Path& record, const Path& copy) {
+    const auto copied = link_info(copy);
+    const auto text = read_file(record);
+    if (!copied || !text) return {};
+    const auto json = parse_json(*text);
+    if (!json || !json->is_object()) return {};
+
+    const auto dirty = json->find("Dirty");
+    if (dirty == json->end() || !dirty->is_boolean()) return {};
+    if (!dirty->get<bool>()) return {CopyRecord::Sent};
+    const auto fingerprint = json->find("Fingerprint");
+    if (fingerprint == json->end() || !fingerprint->is_string()) return {};
+    const auto base = fingerprint->get<std::string>();
+
+    // The program marks a file unsent when the user opens it for writing, and notes its bytes only once the file is
+    // closed: until then the copy may hold anything, and the program would fetch what it lacks from the server's
+    // older file.
+    const auto size = count_in(*json, "Size");
+    const auto ranges = json->find("Rs");
+    const bool is_whole =
+        size && *size == copied->size && ranges != json->end() && ranges->is_array() && covers(*ranges, *size);
+    return {is_whole ? CopyRecord::Unsent : CopyRecord::Unvouched, base};
 }
 
-void mend_cut_records(const Path& account_folder) {
-    for_each_record(account_folder, [](const Path& record, const Path& copy) {
-        if (read_record(record) != Record::Cut) return;
-        const auto copied = link_info(copy);
-        if (!copied || copied->kind != FileKind::File) return;
-        const auto time = iso(copied->modified);
-        const Json unsent = {{"ModTime", time}, {"ATime", time},     {"Size", copied->size},
-                             {"Rs", nullptr},   {"Fingerprint", ""}, {"Dirty", true}};
-        std::ignore = write_atomic(record, unsent.dump());
-    });
+bool is_real_folder(const Path& item) { return is_a(item, FileKind::Folder); }
+
+std::vector<Path> files_in(const Path& folder) {
+    std::vector<Path> found;
+    add_files(folder, {}, found);
+    return found;
+}
+
+std::set<Path> unsent_files(const Path& account_folder) {
+    const auto copies = account_folder / rclone::cache_copies;
+    const auto records = account_folder / rclone::cache_records;
+    std::set<Path> unsent;
+    for (const auto& relative : files_in(copies)) {
+        const auto copy = copies / relative;
+        const auto record = records / relative;
+        if (judge_copy(record, copy).state == CopyRecord::Sent) continue;
+        unsent.insert(copy);
+        if (path_exists(record)) unsent.insert(record);
+    }
+    return unsent;
 }
 
 void remove_all_but(const Path& folder, const std::set<Path>& kept) {

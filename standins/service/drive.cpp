@@ -130,6 +130,12 @@ void Drive::put(const std::string& path, std::string_view bytes) {
     store_->state.lock()->changes.push_back(path);
 }
 
+void Drive::remove(const std::string& path) {
+    if (const auto removed = remove_item(store_->folder / path); !removed)
+        throw std::runtime_error(removed.error().message);
+    store_->state.lock()->changes.push_back(path);
+}
+
 void Drive::set_wording(Wording wording) { store_->state.lock()->wording = wording; }
 
 void Drive::set_blocked(bool blocked) { store_->state.lock()->blocked = blocked; }

@@ -17,6 +17,9 @@ public:
     /// As another computer would: writes the file and names it in the feed.
     void put(const std::string& path, std::string_view bytes);
 
+    /// As another computer would: deletes the file and names it in the feed.
+    void remove(const std::string& path);
+
     /// How the drive words its refusals. Other servers leave out the reason phrase or the body.
     struct Wording {
         enum class Body { Empty, Text, Xml };

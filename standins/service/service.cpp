@@ -34,11 +34,19 @@ Account Service::add_account(const std::string& email, const std::string& token)
 
 void Service::revoke_token(const std::string& email) { data_.lock()->accounts.at(email).token = random_id(); }
 
+/// An address is the same however its letters are cased, as with every service that signs in by email.
 std::optional<Account> Service::signed_in(const Request& request) const {
     const auto given = request.header("authorization");
+    constexpr std::string_view scheme = "Basic ";
+    const auto pair = given.starts_with(scheme) ? from_base64(given.substr(scheme.size())) : std::nullopt;
+    const auto colon = pair ? pair->find(':') : std::string::npos;
+    if (colon == std::string::npos) return std::nullopt;
+
+    const auto email = to_lower(std::string_view(*pair).substr(0, colon));
+    const auto token = std::string_view(*pair).substr(colon + 1);
     const auto data = data_.lock();
-    for (const auto& [email, account] : data->accounts) {
-        if (given == "Basic " + base64(email + ":" + account.token)) return account;
+    for (const auto& [known, account] : data->accounts) {
+        if (to_lower(known) == email && account.token == token) return account;
     }
     return std::nullopt;
 }

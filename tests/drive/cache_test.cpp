@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "base/files.hpp"
-#include "drive/unsent_files.hpp"
 #include "tests/support/expect.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -47,7 +46,9 @@ TEST_F(DriveCache, OnlyThatAccountsFolderGoesEvenWhenItCannotBeMovedAside) {
 }
 
 TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
-    const auto record = [](bool dirty) { return fmt::format(R"({{"Size": 4, "Dirty": {}}})", dirty); };
+    const auto record = [](bool dirty) {
+        return fmt::format(R"({{"Size": 4, "Rs": [{{"Pos": 0, "Size": 4}}], "Fingerprint": "", "Dirty": {}}})", dirty);
+    };
     const Path records = anns / "vfsMeta/vendarilo{x}";
     const Path copies = anns / "vfs/vendarilo{x}";
     put_file(records / "Songs/Take.als", record(true));
@@ -60,34 +61,11 @@ TEST_F(DriveCache, WhatWasNeverUploadedStaysWithTheAccount) {
     std::filesystem::create_symlink(home / "music", copies / "Songs/Linked");
 
     remove_anns();
-    EXPECT_THAT(files_below(anns),
-                ElementsAre("vfs/vendarilo{x}/Damaged.als", "vfs/vendarilo{x}/Songs/Take.als",
-                            "vfsMeta/vendarilo{x}/Damaged.als", "vfsMeta/vendarilo{x}/Songs/Take.als"));
+    EXPECT_THAT(files_below(anns), ElementsAre("vfs/vendarilo{x}/Damaged.als", "vfs/vendarilo{x}/Other/Loose.als",
+                                               "vfs/vendarilo{x}/Songs/Take.als", "vfsMeta/vendarilo{x}/Damaged.als",
+                                               "vfsMeta/vendarilo{x}/Songs/Take.als"));
     EXPECT_EQ(content_of(home / "music/Song.als"), "the only copy");
     EXPECT_TRUE(path_exists(bobs / "file"));
-}
-
-TEST_F(DriveCache, ARecordCutShortBesideACopyIsWrittenAnewAsUnsent) {
-    const Path records = anns / "vfsMeta/vendarilo{x}";
-    const Path copies = anns / "vfs/vendarilo{x}";
-    const std::string sent = R"({"Size": 3, "Dirty": false})";
-    put_file(records / "Songs/Cut.als", R"({"ModTime": "2026-)");
-    put_file(copies / "Songs/Cut.als", "take");
-    put_file(records / "Empty.als", "");
-    put_file(copies / "Empty.als", "");
-    put_file(records / "Sent.als", sent);
-    put_file(copies / "Sent.als", "old");
-    put_file(records / "WithoutCopy.als", "");
-
-    drive::mend_cut_records(anns);
-    const auto mended = must(parse_json(content_of(records / "Songs/Cut.als")));
-    EXPECT_EQ(mended.at("Size"), 4);
-    EXPECT_EQ(mended.at("Dirty"), true);
-    EXPECT_EQ(must(text_of(mended.at("ModTime"))), iso(must(file_info(copies / "Songs/Cut.als")).modified));
-    EXPECT_EQ(must(parse_json(content_of(records / "Empty.als"))).at("Size"), 0);
-    EXPECT_EQ(content_of(records / "Sent.als"), sent);
-    EXPECT_EQ(content_of(records / "WithoutCopy.als"), "");
-    EXPECT_EQ(content_of(copies / "Songs/Cut.als"), "take");
 }
 
 TEST_F(DriveCache, ALinkIsNeverFollowed) {

@@ -1,88 +1,17 @@
+#include "tests/drive/real_mount.hpp"
+
 #include <csignal>
 
 #include "account/sign_in.hpp"
 #include "base/files.hpp"
 #include "drive/actions.hpp"
 #include "drive/cache.hpp"
-#include "standins/service/drive.hpp"
-#include "tests/drive/drive_fixture.hpp"
-#include "tests/drive/support/real_drive.hpp"
 
 namespace vendarilo::test {
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-const drive::MountState mounted{drive::MountState::Mounted};
-
-/// The real rclone over FUSE, against real WebDAV.
-class RealMount : public DriveFixture {
-protected:
-    RealMount() {
-        service.add_account("ann@example.com", "dev_ann");
-        app.config.drive_origin = service.origin();
-        run_in_real_time(app.threads, computer.clock);
-    }
-
-    void SetUp() override { require_fuse(); }
-
-    MountJanitor janitor{computer.home.path()};
-    standin::Service service;
-    Path on_server = computer.home / "server";
-    standin::Drive server{service, on_server};
-
-    bool reaches(const drive::MountState& state) {
-        return eventually([&] { return drive.state() == state; });
-    }
-
-    pid_t mount_drive() {
-        drive.start(location);
-        if (!reaches(mounted)) abandon("the drive is not mounted: " + drive.state().tray_status(true));
-        return must(parse_integer<pid_t>(content_of(pid_file)));
-    }
-
-    /// As an application that crashed leaves it: a mounted drive that no manager knows, and its pid file.
-    drive::rclone::MountChild leftover_program() {
-        const auto program = must(drive::rclone::rclone_path(app));
-        must(create_folders(location));
-        const auto plan = drive::rclone::mount_plan(
-            {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
-             drive::account_cache_dir(drive::vfs_root(app), "ann@example.com"), must(drive::rclone::Rc::make())});
-        auto leftover = must(drive::rclone::spawn_mount(app, program, plan, [](std::string_view) {}));
-        put_file(pid_file, std::to_string(leftover.child->pid()));
-        if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
-        return leftover;
-    }
-
-    /// Saves a take and kills the program before its write-back delay is over, so that only its cache holds the file.
-    /// The kill waits for the program's record of the file: one that comes before can lose the file within rclone.
-    std::string save_and_kill(pid_t program, const std::string& name) {
-        std::string take(1 << 20, '\0');
-        for (std::size_t at = 0; at < take.size(); ++at) take[at] = static_cast<char>(at * 7 % 251);
-        must(overwrite_file(location / name, take));
-        const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
-        EXPECT_TRUE(eventually([&] {
-            return std::ranges::any_of(files_below(account_folder), [&](const std::string& item) {
-                return item.starts_with("vfsMeta/") && item.ends_with("/" + name) &&
-                       contains(content_of(account_folder / item), R"("Dirty": true)");
-            });
-        }));
-        ::kill(program, SIGKILL);
-        EXPECT_FALSE(path_exists(on_server / name)) << "the program uploaded the file before it died";
-        return take;
-    }
-
-    bool reaches_the_server(const std::string& name, const std::string& bytes) {
-        return eventually([&] { return read_file(on_server / name).value_or("") == bytes; });
-    }
-
-    void expect_nothing_left() {
-        EXPECT_THAT(programs_mounting(location), IsEmpty());
-        EXPECT_FALSE(is_mounted(location));
-        EXPECT_FALSE(path_exists(pid_file));
-    }
-};
 
 TEST_F(RealMount, FilesTravelBothWaysAndTheFeedBeatsTheDirectoryCache) {
     server.put("Inbox/Old.als", "old");
@@ -115,16 +44,6 @@ TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
 
 TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
     const auto take = save_and_kill(mount_drive(), "Take.wav");
-    EXPECT_TRUE(reaches_the_server("Take.wav", take));
-}
-
-TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedEvenWhenItDiedWritingItsRecordOfTheFile) {
-    const auto take = save_and_kill(mount_drive(), "Take.wav");
-    // The program writes the record in place: a death in the middle of that leaves it cut short.
-    const auto account_folder = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
-    for (const auto& item : files_below(account_folder)) {
-        if (item.starts_with("vfsMeta/")) must(overwrite_file(account_folder / item, R"({"ModTime": ")"));
-    }
     EXPECT_TRUE(reaches_the_server("Take.wav", take));
 }
 

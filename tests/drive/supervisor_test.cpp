@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include "base/files.hpp"
+#include "base/scope_exit.hpp"
 #include "drive/cache.hpp"
 #include "tests/drive/drive_fixture.hpp"
 #include "tests/drive/support/scripted_program.hpp"
@@ -43,15 +46,14 @@ TEST_F(Supervision, RunsTheProgramWithItsSecretsInTheEnvironmentAndWithoutTheUse
                     "5G", "--cache-dir", drive::account_cache_dir(drive::vfs_root(app), "ann@example.com").native(),
                     "--dir-cache-time", "60s", "--vfs-write-back", "1s", "--volname", "Vendarilo", "--rc", "--rc-addr",
                     MatchesRegex(R"(127\.0\.0\.1:[0-9]+)"), "--config", "/dev/stdin"));
-    EXPECT_THAT(program.remote(), ElementsAre("[vendarilo]", "type = webdav", "pass = DEV_ANN"));
+    EXPECT_THAT(program.remote(), ElementsAre("[vendarilo]", "type = webdav", "url = " + origin + "/drive/dav/files/me",
+                                              "vendor = nextcloud", "nextcloud_chunk_size = 4Mi",
+                                              "user = ann@example.com", "pass = DEV_ANN"));
 
     auto variables = program.environment();
     std::erase_if(variables, [](const std::string& variable) { return !ascii_upper(variable).starts_with("RCLONE"); });
-    EXPECT_THAT(variables, testing::UnorderedElementsAre(
-                               "RCLONE=kept", "RCLONE_WEBDAV_URL=" + origin + "/drive/dav/files/me",
-                               "RCLONE_WEBDAV_VENDOR=nextcloud", "RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE=4Mi",
-                               "RCLONE_WEBDAV_USER=ann@example.com", "RCLONE_RC_USER=vendarilo",
-                               MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
+    EXPECT_THAT(variables, testing::UnorderedElementsAre("RCLONE=kept", "RCLONE_RC_USER=vendarilo",
+                                                         MatchesRegex("RCLONE_RC_PASS=[A-Za-z0-9_-]{48}")));
     EXPECT_EQ(content_of(pid_file), std::to_string(program.processes().back()));
     EXPECT_THAT(must(folder_items(location.parent_path())), ElementsAre(location));
 }
@@ -110,6 +112,36 @@ TEST_F(Supervision, AProgramThatNeverMountsIsEndedAfterThirtySeconds) {
     EXPECT_EQ(drive.state(), (drive::MountState{drive::MountState::Failed,
                                                 "The drive did not start. Try again, or restart Vendarilo."}));
     EXPECT_TRUE(has_exited(pid));
+}
+
+TEST_F(Supervision, AProgramStuckOnACopyInItsCacheStartsAgainAtOnceWithoutIt) {
+    const auto cache = drive::account_cache_dir(drive::vfs_root(app), "ann@example.com");
+    put_file(cache / "vfs/vendarilo/Songs/Song.als", "mine");
+    put_file(cache / "vfsMeta/vendarilo/Songs/Song.als",
+             R"({"Size": 4, "Rs": [{"Pos": 0, "Size": 4}], "Fingerprint": "4,x,", "Dirty": false})");
+    // The second program mounts a folder of another device, which the copy is written back into.
+    const Path elsewhere = fmt::format("/dev/shm/vendarilo-drive-{}", ::getpid());
+    must(create_folders(elsewhere));
+    const ScopeExit remove([&] { std::ignore = remove_tree(elsewhere); });
+    program.will(fmt::format(R"(if [ -e stuck-once ]; then rm -r "$3"; ln -s '{}' "$3"; stay; fi
+touch stuck-once
+log 'ERROR : Songs/Song.als: vfs cache: restart download failed: invalid seek position'
+stay)",
+                             elsewhere.native()));
+    const auto started = clock.now();
+    drive.start(location);
+    program.await_run(1);
+
+    program.let_time_pass_until([&] { return program.processes().size() == 2; });
+    EXPECT_LT(clock.now() - started, 30s + 2 * tick);
+    // The note that names the copy may come at once.
+    ASSERT_EQ(program.settle(drive).kind, drive::MountState::Mounted);
+    EXPECT_THAT(files_below(cache), IsEmpty());
+    EXPECT_TRUE(eventually([&] { return files_below(elsewhere).size() == 1 && drive.state().note.has_value(); }));
+    const auto recovered = files_below(elsewhere).front();
+    EXPECT_THAT(recovered, MatchesRegex(R"(Songs/Song \(recovered [0-9 -]+\)\.als)"));
+    EXPECT_EQ(content_of(elsewhere / recovered), "mine");
+    EXPECT_EQ(drive.state().note, "Recovered after the drive stopped: " + recovered + ".");
 }
 
 TEST_F(Supervision, AMountThatCannotBeListedIsKeptAndAskedLessAndLessOften) {

@@ -8,7 +8,7 @@
 namespace vendarilo::drive::rclone {
 namespace {
 
-constexpr std::string_view remote_name = "vendarilo";
+constexpr std::string_view remote_name = cache_drive_name;
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> pieces) {
     return std::ranges::any_of(pieces, [&](std::string_view piece) { return contains(text, piece); });
@@ -54,14 +54,11 @@ MountPlan mount_plan(const MountRequest& request) {
     add_option("--rc-addr", fmt::format("127.0.0.1:{}", request.rc.port));
     add_option("--config", "/dev/stdin");
 
-    plan.env = {
-        {"RCLONE_WEBDAV_URL", fmt::format("{}/drive/dav/files/me", without_trailing(request.drive_origin, '/'))},
-        {"RCLONE_WEBDAV_VENDOR", "nextcloud"},
-        {"RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE", "4Mi"},
-        {"RCLONE_WEBDAV_USER", request.user},
-        {"RCLONE_RC_USER", Rc::user},
-        {"RCLONE_RC_PASS", request.rc.password}};
-    plan.remote = fmt::format("[{}]\ntype = webdav\npass = {}\n", remote_name, request.obscured_token);
+    plan.env = {{"RCLONE_RC_USER", Rc::user}, {"RCLONE_RC_PASS", request.rc.password}};
+    plan.remote = fmt::format(
+        "[{}]\ntype = webdav\nurl = {}/drive/dav/files/me\nvendor = nextcloud\nnextcloud_chunk_size = 4Mi\n"
+        "user = {}\npass = {}\n",
+        remote_name, without_trailing(request.drive_origin, '/'), request.user, request.obscured_token);
     return plan;
 }
 
@@ -81,6 +78,20 @@ ExitKind classify_exit(std::string_view output) {
 
 bool mentions_blocked(std::string_view output) {
     return contains(ascii_lower(output), "403 forbidden") || mentions_status(output, 403);
+}
+
+std::vector<std::string> cache_failures(std::string_view output) {
+    constexpr std::string_view error = " ERROR : ";
+    constexpr std::string_view cache = ": vfs cache: ";
+    std::vector<std::string> paths;
+    for (const auto line : split(output, '\n')) {
+        const auto start = line.find(error);
+        const auto end = start == std::string_view::npos ? start : line.find(cache, start + error.size());
+        if (end == std::string_view::npos) continue;
+        std::string path(line.substr(start + error.size(), end - start - error.size()));
+        if (!path.empty() && std::ranges::find(paths, path) == paths.end()) paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 bool mentions_winfsp_missing(std::string_view output) {

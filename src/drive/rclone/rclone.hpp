@@ -28,19 +28,29 @@ struct MountPlan {
 
     /// The drive's settings file, which holds the obscured token and which the program reads on its standard input.
     ///
-    /// The program names its cache folder after what it is told outside that file, so the token, obscured anew for
-    /// every start, must stay out of the arguments and the environment: otherwise each start would take a new cache
-    /// folder and leave the uploads that the last one had not made behind. Everything else that it is told stays
-    /// the same for an account.
+    /// The program names its folder inside the cache folder after every setting of the drive that it is told outside
+    /// that file. So all of them are in it: the token, obscured anew for every start, and the account as the user
+    /// happened to spell it would each lead a start to a folder of its own, and strand the uploads that the last one
+    /// had not made.
     std::string remote;
 };
 
 MountPlan mount_plan(const MountRequest& request);
 
+/// The folder in the cache folder that holds the program's copies, and the one that holds its records of them.
+inline constexpr const char* cache_copies = "vfs";
+inline constexpr const char* cache_records = "vfsMeta";
+
+/// The name of the drive's folder inside those two.
+inline constexpr const char* cache_drive_name = "vendarilo";
+
 enum class ExitKind { Unauthorized, Network, Other };
 
 ExitKind classify_exit(std::string_view output);
 bool mentions_blocked(std::string_view output);
+
+/// The files, as paths in the drive, whose copies in the cache the program says it failed to use.
+std::vector<std::string> cache_failures(std::string_view output);
 bool mentions_winfsp_missing(std::string_view output);
 
 }  // namespace vendarilo::drive::rclone
