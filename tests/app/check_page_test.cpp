@@ -1,4 +1,5 @@
 #include "base/url.hpp"
+#include "shell/failed_pages.hpp"
 #include "tests/app/harness/real_computer.hpp"
 
 namespace vendarilo::test {
@@ -47,6 +48,30 @@ TEST_F(CheckPage, TakesTheServicePageThatCouldNotBeReachedAndOffersRetry) {
     service.start();
     ann.page.click("#retry");
     ann.page.await(R"(location.pathname + location.search === "/app/settings/desktop?tab=drive")");
+}
+
+TEST_F(CheckPage, TakesEveryPageThatTheServiceDidNotSendAndStaysOnceItGoesRound) {
+    constexpr auto page = "/app/settings/desktop";
+    ann.start();
+    ann.page.await_path("/desktop/setup");
+
+    for (const auto& [kind, fault] : std::vector<std::pair<std::string, Fault>>{
+             {"reset", Fault::reset()},
+             {"closed", Fault::closed()},
+             {"continued, then closed", Fault::dropped()},
+             {"cut", Fault::cut_body()},
+         }) {
+        service.inject(fault, {.pattern = fmt::format("GET {}", page), .times = standin::always});
+        service.clear_requests();
+        must(ann.page.evaluate(fmt::format(R"(void (location.href = "{}"))", page)));
+        ann.page.await(offers_retry);
+        EXPECT_EQ(ann.page.text(), offline_text) << kind;
+        EXPECT_EQ(service.requests("GET /").size(), FailedPages::round_trips) << kind;
+
+        service.clear_faults();
+        ann.page.click("#retry");
+        ann.page.await_path(page);
+    }
 }
 
 TEST_F(CheckPage, RunsAndStylesNothingButItsOwn) {

@@ -198,8 +198,26 @@ TEST_F(Running, SendsAServicePageThatCouldNotBeReachedThroughTheCheckPage) {
              {"https://elsewhere.example/app", "(not on the check page)"},
          }) {
         window.load("about:blank");
-        window.handlers.unreachable(address);
+        window.handlers.failed(address);
         EXPECT_EQ(next_page(), next) << address;
+    }
+}
+
+TEST_F(Running, KeepsTheCheckPageWhenTheServiceAnswersItButNotItsPages) {
+    start();
+    const auto page = app.config.service_origin + "/app";
+    const auto fail_again = [&] {
+        window.handlers.failed(page);
+        return next_page();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int trip = 0; trip < FailedPages::round_trips; ++trip) EXPECT_EQ(fail_again(), "/app") << trip;
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+
+        window.handlers.answered(window.shown);
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+        window.handlers.answered(page);
     }
 }
 
