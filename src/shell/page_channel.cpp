@@ -8,9 +8,10 @@ namespace vendarilo {
 PageChannel::PageChannel(EventLoop& loop, MainWindow& window, std::string service_origin)
     : loop_(loop), window_(window), service_origin_(std::move(service_origin)) {}
 
-void PageChannel::document_started(const std::string& document) {
+void PageChannel::document_started(const std::string& document, Router& router) {
     document_ = document;
     subscriptions_.clear();
+    router.keep_only(document);
 }
 
 void PageChannel::receive(const PageCall& call, Router& router) {
@@ -22,7 +23,7 @@ void PageChannel::receive(const PageCall& call, Router& router) {
     } else if (call.command == manifest::listen_command || call.command == manifest::unlisten_command) {
         answer(change_subscriptions(call));
     } else {
-        router.handle(call.command, call.arguments, answer);
+        router.handle(call.command, call.arguments, answer, call.document);
     }
 }
 

@@ -265,6 +265,27 @@ TEST_F(Bridge, AnswersEveryCallAfterThePageHasRewrittenItsDocument) {
     EXPECT_TRUE(eventually([&] { return must(ann.page.evaluate("told")) != 0; }));
 }
 
+TEST_F(Bridge, LetsNoCallWaitForChecksOfALiveThatNeverAnswersOrForThePageBefore) {
+    start();
+    standin::Live live({.home = ann.home(), .port = ann.live_link_port()});
+    live.faults.lock()->ignores_probes = true;
+    must(live.start());
+
+    EXPECT_EQ(must(ann.page.evaluate(R"(
+        const settled = [];
+        for (let number = 0; number < 200; ++number) {
+            __VENDARILO__.invoke("collab_live_check").finally(() => settled.push("check"));
+        }
+        await __VENDARILO__.invoke("live_script_status");
+        settled.push("status");
+        settled)")),
+              json(R"(["status"])"));
+
+    arrive_at(service.origin() + "/plain");
+    must(ann.page.invoke("live_script_status"));
+    EXPECT_EQ(live.script().received("probe").size(), 1);
+}
+
 TEST_F(Bridge, GoesOnAfterACommandHasThrown) {
     ann.session.environment["LD_PRELOAD"] = THROWING_KEYRING;
     start();
