@@ -141,29 +141,60 @@ TEST_F(Bridge, ShutsOutAForeignFrameInTheServicesPage) {
     EXPECT_TRUE(crash_reports_are_on());
 }
 
-TEST_F(Bridge, ShutsOutAFrameOfAnotherPortOnceThePageHasSetItsDomain) {
+TEST_F(Bridge, ShutsOutAFrameOfAnotherPortHoweverThePageSetsItsDomain) {
     serve_page(elsewhere, "/frame", R"(<script>
         document.domain = "127.0.0.1";
         onmessage = async () => {
-            let outcome = "shut out";
+            const report = [];
+            for (const [command, on] of [["set_crash_reports", false], ["set_autostart", false]]) {
+                try {
+                    report.push(await parent.__VENDARILO__.invoke(command, { on }).then(() => "answered", String));
+                } catch {
+                    report.push("shut out");
+                }
+            }
             try {
-                outcome = await parent.__VENDARILO__.invoke("set_crash_reports", { on: false }).then(() => "answered", String);
-            } catch {}
-            parent.postMessage(outcome, "*");
+                parent.addEventListener("vendarilo:message", () => {});
+                report.push("overhears");
+            } catch {
+                report.push("deaf");
+            }
+            parent.postMessage(report, "*");
         };
     </script>)");
     start();
+    must(ann.page.invoke("set_autostart", {{"on", true}}));
 
-    must(ann.page.evaluate(fmt::format(R"(
-        document.domain = "127.0.0.1";
-        const frame = Object.assign(document.createElement("iframe"), {{ src: "{}/frame" }});
-        await new Promise((resolve) => {{ frame.onload = resolve; document.body.append(frame); }}); 0)",
-                                       elsewhere.origin())));
-    const auto report = must(ann.page.evaluate(
-        R"(await new Promise((resolve) => { onmessage = ({ data }) => resolve(data); frames[0].postMessage("", "*"); }))"));
-    EXPECT_EQ(report, "shut out");
+    const std::vector<std::pair<std::string, std::string>> relaxations{
+        {"the page's own setter", R"(document.domain = "127.0.0.1")"},
+        {"a blank child's document, from the page", R"(blank.contentDocument.domain = "127.0.0.1")"},
+        {"a blank child's own code", R"(blank.contentWindow.eval('document.domain = "127.0.0.1"'))"},
+        {"a child's setter on the page's document",
+         R"(Object.getOwnPropertyDescriptor(blank.contentWindow.Document.prototype, "domain").set.call(document, "127.0.0.1"))"},
+        {"a srcdoc child's own code", R"(await new Promise((resolve) => {
+            const child = Object.assign(document.createElement("iframe"), {
+                srcdoc: "<script>document.domain = '127.0.0.1'</script>" });
+            child.onload = resolve;
+            document.body.append(child);
+        }))"},
+    };
+    for (const auto& [relaxation, script] : relaxations) {
+        arrive_at(service.origin() + "/plain");
+        must(ann.page.evaluate(fmt::format(R"(
+            const blank = document.createElement("iframe");
+            document.body.append(blank);
+            {};
+            window.foreign = Object.assign(document.createElement("iframe"), {{ src: "{}/frame" }});
+            await new Promise((resolve) => {{ foreign.onload = resolve; document.body.append(foreign); }}); 0)",
+                                           script, elsewhere.origin())));
+        const auto report = must(ann.page.evaluate(R"(await new Promise((resolve) => {
+            onmessage = ({ data }) => resolve(data);
+            foreign.contentWindow.postMessage("", "*");
+        }))"));
+        EXPECT_EQ(report, json(R"(["shut out", "shut out", "deaf"])")) << relaxation;
+    }
     EXPECT_TRUE(crash_reports_are_on());
-    EXPECT_EQ(must(ann.page.invoke("desktop_info"))["crashReports"], true);
+    EXPECT_EQ(must(ann.page.invoke("desktop_info"))["autostart"], true);
 }
 
 TEST_F(Bridge, SendsForeignPagesToTheBrowserAndStaysWhereItIs) {
