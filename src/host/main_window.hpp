@@ -70,8 +70,10 @@ public:
     virtual void load(const std::string& address) = 0;
     virtual std::string address() const = 0;
 
-    /// Hands a JSON text to the page, if that document is still the one shown.
+    /// Hands a JSON text to the page, if that document is still the one shown: an event, or the answer to its call of
+    /// that number.
     virtual void deliver(const std::string& document, const std::string& message) = 0;
+    virtual void answer(const std::string& document, int number, const std::string& message) = 0;
 };
 
 }  // namespace vendarilo

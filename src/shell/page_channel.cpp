@@ -53,7 +53,7 @@ void PageChannel::reply(const std::string& document, int number, const Answer& a
                           : fmt::format(R"({{"call":{},"error":{}}})", number, json_text(answer.error()));
 
     // Through the same queue as events, so that a command's progress reaches the page before its answer.
-    loop_.post([this, document, message = std::move(message)] { window_.deliver(document, message); });
+    loop_.post([this, document, number, message = std::move(message)] { window_.answer(document, number, message); });
 }
 
 }  // namespace vendarilo

@@ -20,6 +20,13 @@ void serve_page(standin::HttpServer& server, const std::string& path, const std:
     server.route("GET", path, [=](auto&) { return standin::Response{.headers = headers, .body = html}; });
 }
 
+/// The most memory that the process has held so far, in MiB.
+long peak_mib(pid_t process) {
+    const auto status = content_of(fmt::format("/proc/{}/status", process));
+    const auto line = status.substr(status.find("VmHWM:") + 6);
+    return std::stol(line) / 1024;
+}
+
 class Bridge : public testing::Test {
 protected:
     Bridge() {
@@ -315,6 +322,17 @@ TEST_F(Bridge, LetsNoCallWaitForChecksOfALiveThatNeverAnswersOrForThePageBefore)
     arrive_at(service.origin() + "/plain");
     must(ann.page.invoke("live_script_status"));
     EXPECT_EQ(live.script().received("probe").size(), 1);
+}
+
+TEST_F(Bridge, HoldsOnlyAFewLargeCallsAtOnce) {
+    start();
+    const auto before = peak_mib(ann.process_id());
+    EXPECT_EQ(must(ann.page.evaluate(R"(
+        const padding = "x".repeat(1024 * 1024 - 16);
+        const calls = Array.from({ length: 120 }, () => __VENDARILO__.invoke("desktop_info", { padding }));
+        (await Promise.allSettled(calls)).filter(({ status }) => status === "fulfilled").length)")),
+              120);
+    EXPECT_LT(peak_mib(ann.process_id()) - before, 64);
 }
 
 TEST_F(Bridge, GoesOnAfterACommandHasThrown) {

@@ -173,6 +173,10 @@ void QtMainWindow::deliver(const std::string& document, const std::string& messa
     if (parts_) parts_->bridge.deliver(document, message);
 }
 
+void QtMainWindow::answer(const std::string& document, int number, const std::string& message) {
+    if (parts_) parts_->bridge.answer(document, number, message);
+}
+
 QWidget* QtMainWindow::widget() const { return parts_ ? &parts_->view : nullptr; }
 
 }  // namespace vendarilo
