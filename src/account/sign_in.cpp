@@ -5,16 +5,23 @@
 
 namespace vendarilo {
 
-Result<std::optional<SignIn>> stored_sign_in(App& app) {
-    const auto email = load_settings(app).email;
-    if (!email) return std::nullopt;
-    const auto token = TRY(load_token(app, *email));
+namespace {
+
+Result<std::optional<SignIn>> stored_sign_in(App& app, const std::optional<std::string>& account) {
+    if (!account) return std::nullopt;
+    const auto token = TRY(load_token(app, *account));
     if (!token) return std::nullopt;
-    return SignIn{*email, *token};
+    return SignIn{*account, *token};
 }
 
-bool counts_as_signed_in(App& app) {
-    const auto sign_in = stored_sign_in(app);
+}  // namespace
+
+Result<std::optional<SignIn>> stored_sign_in(App& app) { return stored_sign_in(app, load_settings(app).email); }
+
+bool counts_as_signed_in(App& app) { return counts_as_signed_in(app, load_settings(app).email); }
+
+bool counts_as_signed_in(App& app, const std::optional<std::string>& account) {
+    const auto sign_in = stored_sign_in(app, account);
     return !sign_in || sign_in->has_value();
 }
 
