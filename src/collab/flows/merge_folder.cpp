@@ -1,5 +1,6 @@
 #include "collab/flows/merge_folder.hpp"
 
+#include "base/atomic_file.hpp"
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "collab/flows/fetch.hpp"
@@ -20,10 +21,7 @@ void remove_compare_copies(const Path& folder) {
 
 Path merge_dir(const Path& folder, std::string_view id) { return merges_dir(folder) / id; }
 
-Result<> MergeFolder::create() const {
-    TRY(create_folders(path()));
-    return {};
-}
+Result<> MergeFolder::create() const { return ensure_folder(path()); }
 
 void MergeFolder::remove() const { std::ignore = remove_tree(path()); }
 
