@@ -4,6 +4,12 @@
 #include "base/digest.hpp"
 
 namespace vendarilo {
+namespace {
+
+/// The keychain fails mostly while it is locked, or when there is none to be reached.
+constexpr std::string_view keychain_hint = "Make sure that your keychain is unlocked, then try again.";
+
+}  // namespace
 
 namespace {
 
@@ -30,7 +36,7 @@ Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& de
     auto settings = TRY(file.load_to_change());
     const auto previous_token = load_token(app, sign_in.email).value_or(std::nullopt);
     if (!save_token(app, sign_in.email, sign_in.token)) {
-        return fail("Could not store the sign-in on this computer.");
+        return fail("Could not store the sign-in on this computer. {}", keychain_hint);
     }
 
     const auto previous_account = std::exchange(settings.email, sign_in.email);
@@ -51,7 +57,10 @@ Result<std::optional<std::string>> forget_locked(App& app, const LockedSettings&
     if (!settings) return not_removed;
 
     auto account = std::exchange(settings->email, std::nullopt);
-    if (account && (!delete_token(app, *account) || !file.save(*settings))) return not_removed;
+    if (account && !delete_token(app, *account)) {
+        return fail("Could not remove the sign-in from this computer. {}", keychain_hint);
+    }
+    if (account && !file.save(*settings)) return not_removed;
     return account;
 }
 
