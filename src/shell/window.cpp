@@ -48,13 +48,15 @@ void on_answered_page(Shell& shell, const std::string& address) {
     if (service_path(shell.app, address)) shell.failed_pages.note_answer();
 }
 
-/// The configured size where the screen's work area holds it; else as much of the work area as the window can have, so
-/// that no part of it opens off screen.
+/// The configured size where the screen's work area holds it with the window's frame; else as much of the work area as
+/// the window can have, so that no part of it opens off screen.
 void fit_into_work_area(WindowFrame& frame) {
     const auto screen = frame.current_screen();
     if (!screen || screen->scale <= 0) return;
     const auto points = [&](std::uint32_t pixels) { return static_cast<int>(pixels / screen->scale); };
-    const LogicalSize area{points(screen->work_area_size.width), points(screen->work_area_size.height)};
+    const auto decorations = frame.decorations();
+    const LogicalSize area{points(screen->work_area_size.width) - decorations.width,
+                           points(screen->work_area_size.height) - decorations.height};
     if (main_window_size.width <= area.width && main_window_size.height <= area.height) return;
 
     const auto within = [&](LogicalSize size) {

@@ -58,6 +58,7 @@ TEST(Setup, ChoosesTheFirstPageAndWhetherToShowIt) {
 TEST(Setup, FitsTheWindowIntoASmallScreenAndLeavesItAloneOnALargeOne) {
     struct Case {
         Screen screen;
+        LogicalSize frame;
         PixelPosition position;
         PixelSize size;
         LogicalSize minimum_size;
@@ -65,14 +66,16 @@ TEST(Setup, FitsTheWindowIntoASmallScreenAndLeavesItAloneOnALargeOne) {
     const PixelPosition untouched_position{200, 100};
     const PixelSize untouched_size{2560, 1600};
     const std::vector<Case> cases{
-        {{2, {0, 50}, {2880, 1650}}, untouched_position, untouched_size, main_window_minimum_size},
-        {{1, {0, 25}, {1280, 800}}, untouched_position, untouched_size, main_window_minimum_size},
-        {{1, {0, 25}, {1366, 743}}, {0, 25}, {1280, 743}, main_window_minimum_size},
-        {{2, {100, 60}, {1600, 1000}}, {100, 60}, {1600, 1000}, {800, 500}},
+        {{2, {0, 50}, {2880, 1650}}, {0, 25}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1280, 800}}, {}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1366, 743}}, {}, {0, 25}, {1280, 743}, main_window_minimum_size},
+        {{1, {0, 25}, {1280, 695}}, {0, 25}, {0, 25}, {1280, 670}, main_window_minimum_size},
+        {{2, {100, 60}, {1600, 1000}}, {0, 28}, {100, 60}, {1600, 944}, {800, 472}},
     };
-    for (const auto& [screen, position, size, minimum_size] : cases) {
+    for (const auto& [screen, frame, position, size, minimum_size] : cases) {
         ShellComputer computer;
         computer.window_frame.screen = screen;
+        computer.window_frame.frame = frame;
         computer.start();
 
         EXPECT_EQ(computer.window_frame.position, position) << screen.work_area_size.width;
