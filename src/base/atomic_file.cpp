@@ -74,9 +74,11 @@ namespace {
 /// What a person can do about a disk that refuses every write, in words about a folder that they know.
 std::optional<Failure<std::string>> disk_refusal(const Path& path, const IoError& error) {
     const auto folder = path_text(visible_folder_of(path));
-    if (is_disk_full(error)) return fail("The disk that holds {} is full: free some space on it, then try again.", folder);
+    if (is_disk_full(error))
+        return fail("The disk that holds {} is full: free some space on it, then try again.", folder);
     if (error.code == EROFS) {
-        return fail("The disk that holds {} can only be read: make it writable, or use a folder on another disk.", folder);
+        return fail("The disk that holds {} can only be read: make it writable, or use a folder on another disk.",
+                    folder);
     }
     return std::nullopt;
 }

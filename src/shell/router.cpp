@@ -64,7 +64,8 @@ void Router::run_off_thread(const std::string& caller, Call call) {
         ++its.running;
     }
     auto name = call.name;
-    threads_.spawn(std::move(name), [this, caller, call = std::move(call)]() mutable { serve(caller, std::move(call)); });
+    threads_.spawn(std::move(name),
+                   [this, caller, call = std::move(call)]() mutable { serve(caller, std::move(call)); });
 }
 
 void Router::serve(const std::string& caller, Call call) {

@@ -92,7 +92,8 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
             .close_requested = [&] { window.hide(); },
             .failed = [&](const std::string& address) { on_failed_page(shell, address); },
             .answered = [&](const std::string& address) { on_answered_page(shell, address); },
-            .document_started = [&](const std::string& document) { shell.page.document_started(document, shell.router); },
+            .document_started =
+                [&](const std::string& document) { shell.page.document_started(document, shell.router); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
         }));
     fit_into_work_area(app.window_frame);

@@ -10,7 +10,18 @@ namespace vendarilo::standin {
 
 /// What goes wrong with a request.
 struct Fault {
-    enum class Kind { Answer, Dropped, Closed, Reset, LostAnswer, Silence, CutBody, StalledBody, WrongBytes, Meanwhile };
+    enum class Kind {
+        Answer,
+        Dropped,
+        Closed,
+        Reset,
+        LostAnswer,
+        Silence,
+        CutBody,
+        StalledBody,
+        WrongBytes,
+        Meanwhile
+    };
 
     Kind kind;
     Response response;

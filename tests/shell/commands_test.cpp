@@ -97,9 +97,10 @@ TEST_F(ShellCommands, SignOutOnlyWhenTheTokenCanBeRemoved) {
     must(invoke("set_autostart", {{"on", true}}));
 
     keychain.locked = true;
-    EXPECT_EQ(failure_of(invoke("sign_out_device")),
-              "Could not remove the sign-in from this computer. Make sure that your keychain is unlocked, then try again. "
-              "The drive stays stopped until then.");
+    EXPECT_EQ(
+        failure_of(invoke("sign_out_device")),
+        "Could not remove the sign-in from this computer. Make sure that your keychain is unlocked, then try again. "
+        "The drive stays stopped until then.");
     EXPECT_EQ(info("autostart"), true);
     EXPECT_FALSE(load_settings(app).dismounted);
 

@@ -150,7 +150,8 @@ TEST_F(Routing, GivesEachCallerItsTurnsAndDropsTheWaitingCallsOfThoseThatLeft) {
         EXPECT_EQ(failure_of(first_page[number].get()), "The page that asked has gone.");
     }
     gate.set_value();
-    for (std::size_t number = 0; number < Router::most_running; ++number) EXPECT_EQ(must(first_page[number].get()), "null");
+    for (std::size_t number = 0; number < Router::most_running; ++number)
+        EXPECT_EQ(must(first_page[number].get()), "null");
     EXPECT_EQ(ran, static_cast<int>(Router::most_running));
 }
 

@@ -26,7 +26,8 @@ bool is_http_request_line(std::string_view line) {
 /// Two reports of a change to the same set, after which the link is as after the later one alone.
 bool is_same_change(const Json& message, const std::optional<Json>& next) {
     const auto& type = member(message, "type");
-    return next && type == "set_changed" && member(*next, "type") == type && member(*next, "set") == member(message, "set");
+    return next && type == "set_changed" && member(*next, "type") == type &&
+           member(*next, "set") == member(message, "set");
 }
 
 }  // namespace

@@ -65,9 +65,8 @@ public:
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         inject(*this, QWebEngineScript::ApplicationWorld, {":/scripts/about_guard.js"});
 
-        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
-            report(*this, loading, handlers_);
-        });
+        connect(this, &QWebEnginePage::loadingChanged, this,
+                [this](const QWebEngineLoadingInfo& loading) { report(*this, loading, handlers_); });
 
         // A request that is not given a page to open in comes to nothing.
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](const QWebEngineNewWindowRequest& request) {
