@@ -1,5 +1,4 @@
 #include "base/url.hpp"
-#include "shell/failed_pages.hpp"
 #include "tests/app/harness/real_computer.hpp"
 
 namespace vendarilo::test {
@@ -8,6 +7,9 @@ namespace {
 using standin::Fault;
 
 constexpr auto offers_retry = R"(location.pathname === "/offline.html" && !document.getElementById("retry").disabled)";
+/// How often the application lets the check page go on to a service page that fails right after it.
+constexpr std::size_t round_trips = 3;
+
 constexpr auto offline_text = "Cannot reach Vendarilo\n\nCheck your internet connection, then try again.\n\nRetry";
 
 class CheckPage : public testing::Test {
@@ -66,7 +68,7 @@ TEST_F(CheckPage, TakesEveryPageThatTheServiceDidNotSendAndStaysOnceItGoesRound)
         must(ann.page.evaluate(fmt::format(R"(void (location.href = "{}"))", page)));
         ann.page.await(offers_retry);
         EXPECT_EQ(ann.page.text(), offline_text) << kind;
-        EXPECT_EQ(service.requests("GET /").size(), FailedPages::round_trips) << kind;
+        EXPECT_EQ(service.requests("GET /").size(), round_trips) << kind;
 
         service.clear_faults();
         ann.page.click("#retry");
