@@ -9,10 +9,6 @@ namespace {
 /// The keychain fails mostly while it is locked, or when there is none to be reached.
 constexpr std::string_view keychain_hint = "Make sure that your keychain is unlocked, then try again.";
 
-}  // namespace
-
-namespace {
-
 Result<std::optional<SignIn>> stored_sign_in(App& app, const std::optional<std::string>& account) {
     if (!account) return std::nullopt;
     const auto token = TRY(load_token(app, *account));

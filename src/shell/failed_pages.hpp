@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // When the service answers the check page but its pages then fail, going back to the check page would go round and
 // round. These count the rounds.
 namespace vendarilo {

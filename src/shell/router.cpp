@@ -12,22 +12,24 @@ constexpr std::string_view gone_sentence = "The page that asked has gone.";
 void Router::handle(const std::string& name, std::string arguments, Reply reply, const std::string& caller) {
     const auto found = commands_.find(name);
     if (found == commands_.end()) return reply(fail("Command {} not found", name));
-    const auto runs = found->second.runs;
-    if (runs == Runs::Shared && !join_shared_run(name, reply)) return;
-
     const auto& work = found->second.work;
-    auto run = [this, name, runs, &work, arguments = std::move(arguments), reply] {
-        auto outcome = answer(name, work, arguments);
-        if (runs == Runs::Shared) return reply_to_shared_run(name, outcome);
-        reply(std::move(outcome));
-    };
-    if (runs == Runs::AtOnce) return run();
+    switch (found->second.runs) {
+        case Runs::AtOnce: return reply(answer(name, work, arguments));
 
-    auto drop = [this, name, runs, reply] {
-        if (runs == Runs::Shared) return reply_to_shared_run(name, fail(gone_sentence));
-        reply(fail(gone_sentence));
-    };
-    run_off_thread(caller, {name, std::move(run), std::move(drop)});
+        // A single run at a time, which takes no caller's turn.
+        case Runs::Shared:
+            if (!join_shared_run(name, reply)) return;
+            threads_.spawn(name, [this, name, &work, arguments = std::move(arguments)] {
+                reply_to_shared_run(name, answer(name, work, arguments));
+            });
+            return;
+
+        case Runs::OffThread: {
+            auto run = [name, &work, arguments = std::move(arguments), reply] { reply(answer(name, work, arguments)); };
+            auto drop = [reply] { reply(fail(gone_sentence)); };
+            return run_off_thread(caller, {name, std::move(run), std::move(drop)});
+        }
+    }
 }
 
 void Router::keep_only(const std::string& caller) {

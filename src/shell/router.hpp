@@ -66,7 +66,7 @@ public:
     }
 
     /// As `async`, for a command without arguments that asks another program something: a call that comes while one
-    /// runs gets that one's answer, so that however often it is called, it holds one turn.
+    /// runs gets that one's answer. Its one run at a time takes no caller's turn.
     template <class Body>
     void shared(std::string name, Body body) {
         commands_.emplace(std::move(name), Entry{Runs::Shared, work_of(std::move(body))});

@@ -43,7 +43,7 @@ void report(QWebEnginePage& page, const QWebEngineLoadingInfo& loading, const Ma
                        [&handlers, address = std::move(address)](const QVariant& outcome) {
                            const auto values = outcome.toList();
                            if (values.size() != 2 || text_of(values[0].toUrl()) != address) return;
-                           if (values[1].toInt() == 0) return handlers.failed(address);
+                           if (values[1].isValid() && values[1].toLongLong() == 0) return handlers.failed(address);
                            handlers.answered(address);
                        });
 }
