@@ -18,15 +18,17 @@ void Router::handle(const std::string& name, std::string arguments, Reply reply,
 
         // A single run at a time, which takes no caller's turn.
         case Runs::Shared:
-            if (!join_shared_run(name, reply)) return;
+            if (!join_shared_run(name, std::move(reply))) return;
             threads_.spawn(name, [this, name, &work, arguments = std::move(arguments)] {
                 reply_to_shared_run(name, answer(name, work, arguments));
             });
             return;
 
         case Runs::OffThread: {
-            auto run = [name, &work, arguments = std::move(arguments), reply] { reply(answer(name, work, arguments)); };
             auto drop = [reply] { reply(fail(gone_sentence)); };
+            auto run = [name, &work, arguments = std::move(arguments), reply = std::move(reply)] {
+                reply(answer(name, work, arguments));
+            };
             return run_off_thread(caller, {name, std::move(run), std::move(drop)});
         }
     }
@@ -42,10 +44,10 @@ void Router::keep_only(const std::string& caller) {
     for (const auto& call : dropped) run_catching("a dropped command's reply", call.drop);
 }
 
-bool Router::join_shared_run(const std::string& name, const Reply& reply) {
+bool Router::join_shared_run(const std::string& name, Reply reply) {
     const auto runs = shared_runs_.lock();
     const auto [run, first] = runs->try_emplace(name);
-    run->second.push_back(reply);
+    run->second.push_back(std::move(reply));
     return first;
 }
 

@@ -117,7 +117,7 @@ private:
     };
 
     /// False when a run of the command is under way, which will reply to this call too.
-    bool join_shared_run(const std::string& name, const Reply& reply);
+    bool join_shared_run(const std::string& name, Reply reply);
     void reply_to_shared_run(const std::string& name, const Answer& answer);
 
     void run_off_thread(const std::string& caller, Call call);

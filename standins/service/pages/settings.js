@@ -2,7 +2,7 @@ import { attempt, byId, invoke } from "./desktop.js";
 
 // A script can talk to the application without being in the User Library, as the stand-in Live's does.
 function scriptSentence({ installed, installedVersion, connected, connectedVersion }) {
-  if (installed) return `Script ${installedVersion} is installed${connected ? " and connected" : ""}.`;
+  if (installed) return `Script ${installedVersion} is installed.`;
   if (connected) return `Script ${connectedVersion} is connected, but not installed in the User Library.`;
   return "The script is not installed.";
 }
