@@ -23,6 +23,9 @@ Result<std::optional<SignIn>> stored_sign_in(App& app);
 /// False only when it is certain that no sign-in is stored: a keychain that cannot be read counts as signed in.
 bool counts_as_signed_in(App& app);
 
+/// The same for the account that the settings name, which were just read.
+bool counts_as_signed_in(App& app, const std::optional<std::string>& account);
+
 /// Stores values that were already checked, and answers whether the account or its token changed.
 Result<bool> save_sign_in(App& app, const SignIn& sign_in, const std::string& device_id);
 

@@ -125,23 +125,34 @@ Failure<std::string> could_not_read(const Path& path, const IoError& error) {
     return fail("Could not read {}: {}", path_text(path), error.message);
 }
 
-Failure<std::string> disk_full(const Path& path) {
-    return fail("The disk that holds {} is full: free some space on it, then try again.",
-                path_text(visible_folder_of(path)));
+namespace {
+
+/// What a person can do about a disk that refuses every write, in words about a folder that they know.
+std::optional<Failure<std::string>> disk_refusal(const Path& path, const IoError& error) {
+    const auto folder = path_text(visible_folder_of(path));
+    if (is_disk_full(error))
+        return fail("The disk that holds {} is full: free some space on it, then try again.", folder);
+    if (error.code == EROFS) {
+        return fail("The disk that holds {} can only be read: make it writable, or use a folder on another disk.",
+                    folder);
+    }
+    return std::nullopt;
 }
 
+}  // namespace
+
 Failure<std::string> could_not_write(const Path& path, const IoError& error) {
-    if (is_disk_full(error)) return disk_full(path);
+    if (auto refusal = disk_refusal(path, error)) return *std::move(refusal);
     return fail("Could not write {}: {}", path_text(path), error.message);
 }
 
 Failure<std::string> could_not_create(const Path& folder, const IoError& error) {
-    if (is_disk_full(error)) return disk_full(folder);
+    if (auto refusal = disk_refusal(folder, error)) return *std::move(refusal);
     return fail("Could not create {}: {}", path_text(folder), error.message);
 }
 
 Failure<std::string> could_not_copy(const Path& from, const Path& to, const IoError& error) {
-    if (is_disk_full(error)) return disk_full(to);
+    if (auto refusal = disk_refusal(to, error)) return *std::move(refusal);
     return fail("Could not copy {}: {}", path_text(from), error.message);
 }
 

@@ -25,4 +25,11 @@ IoResult<std::optional<std::string>> LineReader::next() {
     }
 }
 
+std::optional<std::string_view> LineReader::arrived_line() const {
+    const auto unread = std::string_view(buffer_).substr(unread_start_, unread_end_ - unread_start_);
+    const auto end = unread.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    return unread.substr(0, end);
+}
+
 }  // namespace vendarilo

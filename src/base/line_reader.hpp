@@ -18,6 +18,9 @@ public:
     /// of more than `longest_line` bytes fails with EMSGSIZE, and the reader is of no use after a failure.
     IoResult<std::optional<std::string>> next();
 
+    /// The line that `next` will give, if the whole of it has arrived already.
+    std::optional<std::string_view> arrived_line() const;
+
 private:
     const File& source_;
     std::size_t longest_line_;

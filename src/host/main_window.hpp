@@ -46,8 +46,12 @@ public:
         /// The window is never closed.
         std::function<void()> close_requested;
 
-        /// The top document could not be fetched, since its server could not be reached or refused the connection.
-        std::function<void(const std::string& address)> unreachable;
+        /// The top document did not come from its server: the server could not be reached, or closed the connection
+        /// before a whole answer. A load that gave way to another has not failed.
+        std::function<void(const std::string& address)> failed;
+
+        /// The server sent the top document, an error page of its own included.
+        std::function<void(const std::string& address)> answered;
 
         /// A new top document has taken the place of the one before. It comes before any of its calls.
         std::function<void(const std::string& document)> document_started;
@@ -66,8 +70,10 @@ public:
     virtual void load(const std::string& address) = 0;
     virtual std::string address() const = 0;
 
-    /// Hands a JSON text to the page, if that document is still the one shown.
+    /// Hands a JSON text to the page, if that document is still the one shown: an event, or the answer to its call of
+    /// that number.
     virtual void deliver(const std::string& document, const std::string& message) = 0;
+    virtual void answer(const std::string& document, int number, const std::string& message) = 0;
 };
 
 }  // namespace vendarilo

@@ -54,6 +54,9 @@ public:
     virtual bool is_maximized() const = 0;
     virtual std::optional<Screen> current_screen() const = 0;
 
+    /// What the window's frame adds to its size, the title bar among it, as far as the system knows it.
+    virtual LogicalSize decorations() const = 0;
+
     virtual Result<> set_outer_position(PixelPosition position) = 0;
     virtual Result<> set_inner_size(PixelSize size) = 0;
     virtual Result<> set_logical_size(LogicalSize size) = 0;

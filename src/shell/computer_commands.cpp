@@ -1,10 +1,11 @@
 #include "account/login_item.hpp"
-#include "account/sign_in.hpp"
+#include "account/settings.hpp"
 #include "drive/actions.hpp"
 #include "host/folders.hpp"
 #include "shell/commands.hpp"
 #include "shell/computer_name.hpp"
 #include "shell/permissions.hpp"
+#include "shell/sign_in_presence.hpp"
 
 namespace vendarilo {
 namespace {
@@ -49,20 +50,28 @@ std::string mount_word(const drive::MountState& state) {
     return state.kind == drive::MountState::Mounted ? "mounted" : "error";
 }
 
-DesktopInfo desktop_info(Shell& shell, ComputerName& computer_name) {
+/// What the computer tells slowly, kept for a while.
+struct Readings {
+    explicit Readings(App& app) : computer_name(app), sign_in(app) {}
+
+    ComputerName computer_name;
+    SignInPresence sign_in;
+};
+
+DesktopInfo desktop_info(Shell& shell, Readings& readings) {
     auto& app = shell.app;
     const auto settings = load_settings(app);
     const auto drive = shell.drive.state();
     return {
         .version = app.config.version,
-        .computer_name = computer_name.get(),
+        .computer_name = readings.computer_name.get(),
         .mount = mount_word(drive),
         .mount_error = drive.error_message(),
         .location = settings.location,
         .default_location = drive::default_location(app),
         .autostart = login_item_enabled(app).value_or(false),
         .crash_reports = settings.crash_reports,
-        .has_token = counts_as_signed_in(app),
+        .has_token = readings.sign_in.get(settings.email),
         .device_id = settings.device_id,
         .commands = page_commands(),
     };
@@ -88,7 +97,7 @@ Result<> set_crash_reports(Shell& shell, bool on) {
 void add_computer_commands(Shell& shell) {
     auto& router = shell.router;
     router.sync("desktop_info",
-                [&, name = std::make_shared<ComputerName>(shell.app)] { return desktop_info(shell, *name); });
+                [&, readings = std::make_shared<Readings>(shell.app)] { return desktop_info(shell, *readings); });
     router.async("choose_location", [&] { return choose_location(shell.app); });
     router.sync("set_autostart", takes(flag_argument("on")), [&](bool on) { return set_autostart(shell.app, on); });
     router.sync("check_for_updates", [&] { shell.updater.check_now(); });

@@ -15,7 +15,7 @@ void add_live_commands(Shell& shell) {
     auto& collab = shell.collab;
     const auto project = id_argument("projectId");
 
-    router.async("collab_live_check", [&] { return live_session::collab_live_check(collab); });
+    router.shared("collab_live_check", [&] { return live_session::collab_live_check(collab); });
     router.async("collab_live_join", takes(project, optional_flag_argument("switch"), optional_flag_argument("keep")),
                  [&](const std::string& id, std::optional<bool> to_switch, std::optional<bool> to_keep) {
                      return live_session::join(collab, id, {to_switch.value_or(false), to_keep.value_or(false)});

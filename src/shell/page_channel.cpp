@@ -8,9 +8,10 @@ namespace vendarilo {
 PageChannel::PageChannel(EventLoop& loop, MainWindow& window, std::string service_origin)
     : loop_(loop), window_(window), service_origin_(std::move(service_origin)) {}
 
-void PageChannel::document_started(const std::string& document) {
+void PageChannel::document_started(const std::string& document, Router& router) {
     document_ = document;
     subscriptions_.clear();
+    router.keep_only(document);
 }
 
 void PageChannel::receive(const PageCall& call, Router& router) {
@@ -22,7 +23,7 @@ void PageChannel::receive(const PageCall& call, Router& router) {
     } else if (call.command == manifest::listen_command || call.command == manifest::unlisten_command) {
         answer(change_subscriptions(call));
     } else {
-        router.handle(call.command, call.arguments, answer);
+        router.handle(call.command, call.arguments, answer, call.document);
     }
 }
 
@@ -52,7 +53,7 @@ void PageChannel::reply(const std::string& document, int number, const Answer& a
                           : fmt::format(R"({{"call":{},"error":{}}})", number, json_text(answer.error()));
 
     // Through the same queue as events, so that a command's progress reaches the page before its answer.
-    loop_.post([this, document, message = std::move(message)] { window_.deliver(document, message); });
+    loop_.post([this, document, number, message = std::move(message)] { window_.answer(document, number, message); });
 }
 
 }  // namespace vendarilo

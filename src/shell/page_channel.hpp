@@ -16,8 +16,8 @@ class PageChannel final : public PageEvents {
 public:
     PageChannel(EventLoop& loop, MainWindow& window, std::string service_origin);
 
-    /// Ends the subscriptions of the document before.
-    void document_started(const std::string& document);
+    /// Ends the subscriptions of the document before, and drops its calls that wait for a turn.
+    void document_started(const std::string& document, Router& router);
 
     /// Answers the call, through the router if the permission table allows it.
     void receive(const PageCall& call, Router& router);

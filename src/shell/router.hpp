@@ -39,12 +39,15 @@ Answer answer_of(const Result<T, Error>& result) {
 ///
 /// A body returns anything that has a JSON form, nothing (which answers null), or a `Result` of either. All commands
 /// are added before the first call.
+///
+/// Calls off the main thread take turns by caller, each document of the page being one: the calls of a page never
+/// wait for those of a page before it.
 class Router {
 public:
     using Reply = std::function<void(Answer)>;
 
-    /// More calls than this run at once only by waiting their turn: each thread costs descriptors, and a page that
-    /// called without end would otherwise run the process out of them.
+    /// More calls of one caller than this run at once only by waiting their turn: each thread costs descriptors, and a
+    /// page that called without end would otherwise run the process out of them.
     static constexpr std::size_t most_running = 64;
 
     explicit Router(Threads& threads) : threads_(threads) {}
@@ -55,17 +58,29 @@ public:
         commands_.emplace(std::move(name), Entry{Runs::AtOnce, work_of(std::move(declaration)...)});
     }
 
-    /// A command of which each call runs on a thread of its own, once fewer than `most_running` calls are running.
+    /// A command of which each call runs on a thread of its own, once fewer than `most_running` calls of its caller
+    /// are running.
     template <class... Declaration>
     void async(std::string name, Declaration... declaration) {
         commands_.emplace(std::move(name), Entry{Runs::OffThread, work_of(std::move(declaration)...)});
     }
 
+    /// As `async`, for a command without arguments that asks another program something: a call that comes while one
+    /// runs gets that one's answer. Its one run at a time takes no caller's turn.
+    template <class Body>
+    void shared(std::string name, Body body) {
+        commands_.emplace(std::move(name), Entry{Runs::Shared, work_of(std::move(body))});
+    }
+
     /// Replies exactly once, on the thread that ran the command.
-    void handle(const std::string& name, std::string arguments, Reply reply);
+    void handle(const std::string& name, std::string arguments, Reply reply, const std::string& caller = "");
+
+    /// The calls of every other caller that still wait for a turn are answered at once, and never run. Those that
+    /// run go on.
+    void keep_only(const std::string& caller);
 
 private:
-    enum class Runs { AtOnce, OffThread };
+    enum class Runs { AtOnce, OffThread, Shared };
     using Work = std::function<Answer(const ArgumentReader&)>;
 
     struct Entry {
@@ -93,12 +108,22 @@ private:
 
     static Answer answer(const std::string& name, const Work& work, std::string_view arguments);
 
-    using Call = std::function<void()>;
+    struct Call {
+        std::string name;
+        std::function<void()> run;
 
-    void run_off_thread(const std::string& name, Call call);
+        /// Replies when the call is dropped instead of run.
+        std::function<void()> drop;
+    };
 
-    /// Runs the call, then those that waited for a turn, until none is left.
-    void serve(Call call);
+    /// False when a run of the command is under way, which will reply to this call too.
+    bool join_shared_run(const std::string& name, Reply reply);
+    void reply_to_shared_run(const std::string& name, const Answer& answer);
+
+    void run_off_thread(const std::string& caller, Call call);
+
+    /// Runs the call, then those of its caller that waited for a turn, until none is left.
+    void serve(const std::string& caller, Call call);
 
     struct Turns {
         std::size_t running = 0;
@@ -107,7 +132,12 @@ private:
 
     Threads& threads_;
     std::map<std::string, Entry> commands_;
-    Guarded<Turns> turns_;
+
+    /// By caller, for as long as one of its calls is running.
+    Guarded<std::map<std::string, Turns>> turns_;
+
+    /// For each shared command that is running, the replies that wait for its answer.
+    Guarded<std::map<std::string, std::vector<Reply>>> shared_runs_;
 };
 
 }  // namespace vendarilo

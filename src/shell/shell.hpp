@@ -8,6 +8,7 @@
 #include "host/platform.hpp"
 #include "overlay/overlay.hpp"
 #include "shell/drive_events.hpp"
+#include "shell/failed_pages.hpp"
 #include "shell/lifecycle.hpp"
 #include "shell/monitoring/monitoring.hpp"
 #include "shell/page_channel.hpp"
@@ -32,6 +33,9 @@ struct Shell {
     Tray tray{*this};
     DriveEvents drive_events{*this};
     drive::MountManager drive{app, drive_events};
+
+    /// For the main thread.
+    FailedPages failed_pages;
 
     /// The application starts again once it has ended.
     std::atomic<bool> relaunches = false;

@@ -33,7 +33,9 @@ void clear_traces(App& app, const std::optional<std::string>& account) {
 Result<> sign_out_device(Shell& shell) {
     auto& app = shell.app;
     shell.drive.stop({drive::MountState::Unmounted});
-    clear_traces(app, TRY(forget_sign_in(app)));
+    const auto forgotten = forget_sign_in(app);
+    if (!forgotten) return fail("{} The drive stays stopped until then.", forgotten.error());
+    clear_traces(app, *forgotten);
     TRY(update_settings(app, [](Settings& settings) { settings.dismounted = true; }));
     shell.tray.refresh();
     return {};

@@ -14,13 +14,15 @@ namespace {
 
 constexpr std::string_view LOCAL_PAGE = "/offline.html";
 
-std::string check_page(const App& app, std::string_view next) {
-    const auto query = fmt::format("portal={}&next={}", encode_query(app.config.service_origin), encode_query(next));
+/// On `stays`, the check page shows that the service's page could not be had, and waits for Retry.
+std::string check_page(const App& app, std::string_view next, bool stays = false) {
+    auto query = fmt::format("portal={}&next={}", encode_query(app.config.service_origin), encode_query(next));
+    if (stays) query += "&stay=1";
     return asset_address(LOCAL_PAGE) + "?" + query;
 }
 
-void go_through_check(Shell& shell, std::string_view path) {
-    shell.platform.main_window.load(check_page(shell.app, path));
+void go_through_check(Shell& shell, std::string_view path, bool stays = false) {
+    shell.platform.main_window.load(check_page(shell.app, path, stays));
 }
 
 /// The path of a page of the service, with its query and without its fragment.
@@ -35,19 +37,26 @@ std::string current_path(const Shell& shell) {
 }
 
 /// The check page offers to try again, where the web view would show its own error page.
-void check_unreachable(Shell& shell, const std::string& address) {
-    if (const auto path = service_path(shell.app, address)) {
-        shell.platform.loop.post([&shell, path = *path] { go_through_check(shell, path); });
-    }
+void on_failed_page(Shell& shell, const std::string& address) {
+    const auto path = service_path(shell.app, address);
+    if (!path) return;
+    const bool stays = shell.failed_pages.note_failure();
+    shell.platform.loop.post([&shell, path = *path, stays] { go_through_check(shell, path, stays); });
 }
 
-/// The configured size where the screen's work area holds it; else as much of the work area as the window can have, so
-/// that no part of it opens off screen.
+void on_answered_page(Shell& shell, const std::string& address) {
+    if (service_path(shell.app, address)) shell.failed_pages.note_answer();
+}
+
+/// The configured size where the screen's work area holds it with the window's frame; else as much of the work area as
+/// the window can have, so that no part of it opens off screen.
 void fit_into_work_area(WindowFrame& frame) {
     const auto screen = frame.current_screen();
     if (!screen || screen->scale <= 0) return;
     const auto points = [&](std::uint32_t pixels) { return static_cast<int>(pixels / screen->scale); };
-    const LogicalSize area{points(screen->work_area_size.width), points(screen->work_area_size.height)};
+    const auto decorations = frame.decorations();
+    const LogicalSize area{points(screen->work_area_size.width) - decorations.width,
+                           points(screen->work_area_size.height) - decorations.height};
     if (main_window_size.width <= area.width && main_window_size.height <= area.height) return;
 
     const auto within = [&](LogicalSize size) {
@@ -81,8 +90,10 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
             .may_load = [&](const std::string& address) { return may_load(app, address); },
             .new_window_requested = [&](const std::string& address) { open_in_browser(app, address); },
             .close_requested = [&] { window.hide(); },
-            .unreachable = [&](const std::string& address) { check_unreachable(shell, address); },
-            .document_started = [&](const std::string& document) { shell.page.document_started(document); },
+            .failed = [&](const std::string& address) { on_failed_page(shell, address); },
+            .answered = [&](const std::string& address) { on_answered_page(shell, address); },
+            .document_started =
+                [&](const std::string& document) { shell.page.document_started(document, shell.router); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
         }));
     fit_into_work_area(app.window_frame);

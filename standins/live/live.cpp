@@ -188,6 +188,7 @@ void Live::on_message(const Json& message) {
 }
 
 void Live::answer_probe(const Json& id) {
+    if (faults.copy().ignores_probes) return;
     script_.send("probe_result", {{"id", id}, {"name", "tracks"}, {"ok", true}, {"detail", set().tracks.size()}});
     script_.send("probe_result", {{"id", id}, {"name", "done"}, {"ok", !faults.copy().fails_probes}});
 }

@@ -41,6 +41,7 @@ public:
         bool ignores_save_key = false;
         bool ignores_freeze_key = false;
         bool fails_probes = false;
+        bool ignores_probes = false;
 
         /// The script joins no room and reports nothing.
         bool ignores_sessions = false;

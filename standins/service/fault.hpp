@@ -10,7 +10,18 @@ namespace vendarilo::standin {
 
 /// What goes wrong with a request.
 struct Fault {
-    enum class Kind { Answer, Dropped, LostAnswer, Silence, CutBody, StalledBody, WrongBytes, Meanwhile };
+    enum class Kind {
+        Answer,
+        Dropped,
+        Closed,
+        Reset,
+        LostAnswer,
+        Silence,
+        CutBody,
+        StalledBody,
+        WrongBytes,
+        Meanwhile
+    };
 
     Kind kind;
     Response response;
@@ -25,6 +36,10 @@ struct Fault {
     /// The connection closes without an answer: before the request takes effect, or after.
     static Fault dropped() { return {Kind::Dropped}; }
     static Fault lost_answer() { return {Kind::LostAnswer}; }
+
+    /// The connection closes before a byte of the answer, or is reset.
+    static Fault closed() { return {Kind::Closed}; }
+    static Fault reset() { return {Kind::Reset}; }
 
     /// Nothing happens until the server's `release`; then the request is served.
     static Fault silence() { return {Kind::Silence}; }

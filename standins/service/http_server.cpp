@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <sys/socket.h>
+
 #include "base/crash.hpp"
 #include "base/socket.hpp"
 #include "base/text.hpp"
@@ -52,6 +54,13 @@ void damage(Response& response) {
 /// for a stale one and repeat its request unasked.
 bool break_off(const File& socket) {
     std::ignore = socket.write_all("HTTP/1.1 100 Continue\r\n\r\n");
+    return false;
+}
+
+/// Closing then sends a reset instead of the end of the stream.
+bool reset(const File& socket) {
+    const linger at_once{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(socket.descriptor(), SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
     return false;
 }
 
@@ -157,6 +166,8 @@ HttpServer::Arrival HttpServer::note_arrival(Request& request) {
 bool HttpServer::serve_request(const File& socket, Request& request) {
     const auto arrival = note_arrival(request);
     if (arrival.suffers(Kind::Dropped)) return break_off(socket);
+    if (arrival.suffers(Kind::Closed)) return false;
+    if (arrival.suffers(Kind::Reset)) return reset(socket);
     if (arrival.suffers(Kind::Answer)) return send(socket, request, arrival.fault->response, arrival);
     if (arrival.suffers(Kind::Silence) && !await_release(arrival)) return false;
     if (arrival.suffers(Kind::Meanwhile)) arrival.fault->event();

@@ -49,8 +49,12 @@ TEST_F(StoredSignIn, SurvivesALockedKeychainWhichIsNoSignOut) {
 
     EXPECT_EQ(failure_of(stored_sign_in(app)), FakeKeychain::locked_message);
     EXPECT_TRUE(counts_as_signed_in(app));
-    EXPECT_EQ(failure_of(save_sign_in(app, bob, "device-2")), "Could not store the sign-in on this computer.");
-    EXPECT_EQ(failure_of(forget_sign_in(app)), "Could not remove the sign-in from this computer.");
+    EXPECT_EQ(
+        failure_of(save_sign_in(app, bob, "device-2")),
+        "Could not store the sign-in on this computer. Make sure that your keychain is unlocked, then try again.");
+    EXPECT_EQ(
+        failure_of(forget_sign_in(app)),
+        "Could not remove the sign-in from this computer. Make sure that your keychain is unlocked, then try again.");
 
     computer.keychain.locked = false;
     EXPECT_EQ(must(stored_sign_in(app)), ann);

@@ -20,6 +20,13 @@ void serve_page(standin::HttpServer& server, const std::string& path, const std:
     server.route("GET", path, [=](auto&) { return standin::Response{.headers = headers, .body = html}; });
 }
 
+/// The most memory that the process has held so far, in MiB.
+long peak_mib(pid_t process) {
+    const auto status = content_of(fmt::format("/proc/{}/status", process));
+    const auto line = status.substr(status.find("VmHWM:") + 6);
+    return std::stol(line) / 1024;
+}
+
 class Bridge : public testing::Test {
 protected:
     Bridge() {
@@ -141,29 +148,60 @@ TEST_F(Bridge, ShutsOutAForeignFrameInTheServicesPage) {
     EXPECT_TRUE(crash_reports_are_on());
 }
 
-TEST_F(Bridge, ShutsOutAFrameOfAnotherPortOnceThePageHasSetItsDomain) {
+TEST_F(Bridge, ShutsOutAFrameOfAnotherPortHoweverThePageSetsItsDomain) {
     serve_page(elsewhere, "/frame", R"(<script>
         document.domain = "127.0.0.1";
         onmessage = async () => {
-            let outcome = "shut out";
+            const report = [];
+            for (const [command, on] of [["set_crash_reports", false], ["set_autostart", false]]) {
+                try {
+                    report.push(await parent.__VENDARILO__.invoke(command, { on }).then(() => "answered", String));
+                } catch {
+                    report.push("shut out");
+                }
+            }
             try {
-                outcome = await parent.__VENDARILO__.invoke("set_crash_reports", { on: false }).then(() => "answered", String);
-            } catch {}
-            parent.postMessage(outcome, "*");
+                parent.addEventListener("vendarilo:message", () => {});
+                report.push("overhears");
+            } catch {
+                report.push("deaf");
+            }
+            parent.postMessage(report, "*");
         };
     </script>)");
     start();
+    must(ann.page.invoke("set_autostart", {{"on", true}}));
 
-    must(ann.page.evaluate(fmt::format(R"(
-        document.domain = "127.0.0.1";
-        const frame = Object.assign(document.createElement("iframe"), {{ src: "{}/frame" }});
-        await new Promise((resolve) => {{ frame.onload = resolve; document.body.append(frame); }}); 0)",
-                                       elsewhere.origin())));
-    const auto report = must(ann.page.evaluate(
-        R"(await new Promise((resolve) => { onmessage = ({ data }) => resolve(data); frames[0].postMessage("", "*"); }))"));
-    EXPECT_EQ(report, "shut out");
+    const std::vector<std::pair<std::string, std::string>> relaxations{
+        {"the page's own setter", R"(document.domain = "127.0.0.1")"},
+        {"a blank child's document, from the page", R"(blank.contentDocument.domain = "127.0.0.1")"},
+        {"a blank child's own code", R"(blank.contentWindow.eval('document.domain = "127.0.0.1"'))"},
+        {"a child's setter on the page's document",
+         R"(Object.getOwnPropertyDescriptor(blank.contentWindow.Document.prototype, "domain").set.call(document, "127.0.0.1"))"},
+        {"a srcdoc child's own code", R"(await new Promise((resolve) => {
+            const child = Object.assign(document.createElement("iframe"), {
+                srcdoc: "<script>document.domain = '127.0.0.1'</script>" });
+            child.onload = resolve;
+            document.body.append(child);
+        }))"},
+    };
+    for (const auto& [relaxation, script] : relaxations) {
+        arrive_at(service.origin() + "/plain");
+        must(ann.page.evaluate(fmt::format(R"(
+            const blank = document.createElement("iframe");
+            document.body.append(blank);
+            {};
+            window.foreign = Object.assign(document.createElement("iframe"), {{ src: "{}/frame" }});
+            await new Promise((resolve) => {{ foreign.onload = resolve; document.body.append(foreign); }}); 0)",
+                                           script, elsewhere.origin())));
+        const auto report = must(ann.page.evaluate(R"(await new Promise((resolve) => {
+            onmessage = ({ data }) => resolve(data);
+            foreign.contentWindow.postMessage("", "*");
+        }))"));
+        EXPECT_EQ(report, json(R"(["shut out", "shut out", "deaf"])")) << relaxation;
+    }
     EXPECT_TRUE(crash_reports_are_on());
-    EXPECT_EQ(must(ann.page.invoke("desktop_info"))["crashReports"], true);
+    EXPECT_EQ(must(ann.page.invoke("desktop_info"))["autostart"], true);
 }
 
 TEST_F(Bridge, SendsForeignPagesToTheBrowserAndStaysWhereItIs) {
@@ -263,6 +301,38 @@ TEST_F(Bridge, AnswersEveryCallAfterThePageHasRewrittenItsDocument) {
     must(ann.page.evaluate(R"(document.open(); document.close(); 0)"));
     cause_events();
     EXPECT_TRUE(eventually([&] { return must(ann.page.evaluate("told")) != 0; }));
+}
+
+TEST_F(Bridge, LetsNoCallWaitForChecksOfALiveThatNeverAnswersOrForThePageBefore) {
+    start();
+    standin::Live live({.home = ann.home(), .port = ann.live_link_port()});
+    live.faults.lock()->ignores_probes = true;
+    must(live.start());
+
+    EXPECT_EQ(must(ann.page.evaluate(R"(
+        const settled = [];
+        for (let number = 0; number < 200; ++number) {
+            __VENDARILO__.invoke("collab_live_check").finally(() => settled.push("check"));
+        }
+        await __VENDARILO__.invoke("live_script_status");
+        settled.push("status");
+        settled)")),
+              json(R"(["status"])"));
+
+    arrive_at(service.origin() + "/plain");
+    must(ann.page.invoke("live_script_status"));
+    EXPECT_EQ(live.script().received("probe").size(), 1);
+}
+
+TEST_F(Bridge, HoldsOnlyAFewLargeCallsAtOnce) {
+    start();
+    const auto before = peak_mib(ann.process_id());
+    EXPECT_EQ(must(ann.page.evaluate(R"(
+        const padding = "x".repeat(1024 * 1024 - 16);
+        const calls = Array.from({ length: 120 }, () => __VENDARILO__.invoke("desktop_info", { padding }));
+        (await Promise.allSettled(calls)).filter(({ status }) => status === "fulfilled").length)")),
+              120);
+    EXPECT_LT(peak_mib(ann.process_id()) - before, 64);
 }
 
 TEST_F(Bridge, GoesOnAfterACommandHasThrown) {

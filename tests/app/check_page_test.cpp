@@ -7,6 +7,9 @@ namespace {
 using standin::Fault;
 
 constexpr auto offers_retry = R"(location.pathname === "/offline.html" && !document.getElementById("retry").disabled)";
+/// How often the application lets the check page go on to a service page that fails right after it.
+constexpr std::size_t round_trips = 3;
+
 constexpr auto offline_text = "Cannot reach Vendarilo\n\nCheck your internet connection, then try again.\n\nRetry";
 
 class CheckPage : public testing::Test {
@@ -51,6 +54,30 @@ TEST_F(CheckPage, TakesTheServicePageThatCouldNotBeReachedAndOffersRetry) {
     service.start();
     ann.page.click("#retry");
     ann.page.await(R"(location.pathname + location.search === "/app/settings/desktop?tab=drive")");
+}
+
+TEST_F(CheckPage, TakesEveryPageThatTheServiceDidNotSendAndStaysOnceItGoesRound) {
+    constexpr auto page = "/app/settings/desktop";
+    ann.start();
+    ann.page.await_path("/desktop/setup");
+
+    for (const auto& [kind, fault] : std::vector<std::pair<std::string, Fault>>{
+             {"reset", Fault::reset()},
+             {"closed", Fault::closed()},
+             {"continued, then closed", Fault::dropped()},
+             {"cut", Fault::cut_body()},
+         }) {
+        service.inject(fault, {.pattern = fmt::format("GET {}", page), .times = standin::always});
+        service.clear_requests();
+        must(ann.page.evaluate(fmt::format(R"(void (location.href = "{}"))", page)));
+        ann.page.await(offers_retry);
+        EXPECT_EQ(ann.page.text(), offline_text) << kind;
+        EXPECT_EQ(service.requests("GET /").size(), round_trips) << kind;
+
+        service.clear_faults();
+        ann.page.click("#retry");
+        ann.page.await_path(page);
+    }
 }
 
 TEST_F(CheckPage, RunsAndStylesNothingButItsOwn) {

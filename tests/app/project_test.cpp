@@ -120,7 +120,8 @@ TEST_F(Projects, LetASecondPersonIn) {
 
     ann.page.fill("#guest", "bob");
     ann.page.press("Let them in");
-    ann.page.await(R"(problem.textContent === "Give the address of the person to let in.")");
+    ann.page.await(
+        R"(document.getElementById("let-in-outcome").textContent === "Give the address of the person to let in.")");
 }
 
 }  // namespace

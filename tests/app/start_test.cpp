@@ -51,9 +51,13 @@ TEST_F(Start, TakesALockedKeyringForAnErrorAndNotForASignOut) {
 
     ann.page.await_path("/app");
     EXPECT_EQ(must(ann.page.invoke("desktop_info"))["hasToken"], true);
-    EXPECT_EQ(failure_of(ann.page.invoke("sign_out_device")), "Could not remove the sign-in from this computer.");
-    EXPECT_EQ(failure_of(ann.page.invoke("save_device_token", {{"email", "b@c"}, {"token", "dev_b"}, {"id", "1"}})),
-              "Could not store the sign-in on this computer.");
+    EXPECT_EQ(
+        failure_of(ann.page.invoke("sign_out_device")),
+        "Could not remove the sign-in from this computer. Make sure that your keychain is unlocked, then try again. "
+        "The drive stays stopped until then.");
+    EXPECT_EQ(
+        failure_of(ann.page.invoke("save_device_token", {{"email", "b@c"}, {"token", "dev_b"}, {"id", "1"}})),
+        "Could not store the sign-in on this computer. Make sure that your keychain is unlocked, then try again.");
 }
 
 TEST_F(Start, HidesOnCloseAndShowsOnASecondStart) {

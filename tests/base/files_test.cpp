@@ -4,6 +4,7 @@
 #include "base/atomic_file.hpp"
 #include "base/line_reader.hpp"
 #include "tests/support/expect.hpp"
+#include "tests/support/full_disk.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace vendarilo::test {
@@ -51,6 +52,18 @@ TEST(AtomicFile, AFullDiskNamesTheFolderAPersonKnowsAndLeavesNothingBeside) {
         EXPECT_EQ(content_of(target), "work");
         EXPECT_FALSE(std::filesystem::is_symlink(tmp_beside(target))) << target;
     }
+}
+
+TEST(AtomicFile, AReadOnlyDiskNamesTheFolderAPersonKnows) {
+    require_root();
+    const TempFolder folder;
+    const ReadOnlyDisk disk(folder / "Song");
+    const auto sentence = "The disk that holds " + (folder / "Song").native() +
+                          " can only be read: make it writable, or use a folder on another disk.";
+
+    EXPECT_EQ(failure_of(write_atomic(folder / "Song/Song.als", "new")), sentence);
+    EXPECT_EQ(failure_of(ensure_folder(folder / "Song/.vendarilo/merges/1")), sentence);
+    EXPECT_EQ(failure_of(copy_atomic(folder / "Song", folder / "Song/.vendarilo/kept/1.als")), sentence);
 }
 
 TEST(AlignedBuffer, StartsOnAPageBoundaryAtEverySize) {

@@ -49,6 +49,24 @@ TEST_F(ShellCommands, DescribeAComputerThatWillNotTell) {
     EXPECT_EQ(info("defaultLocation"), "/Vendarilo");
 }
 
+TEST_F(ShellCommands, DescribeTheSignInAskingTheKeychainOnceAMinuteOrWhenTheAccountChanges) {
+    sign_in();
+    keychain.loads = 0;
+    for (int time = 0; time < 3; ++time) EXPECT_EQ(info("hasToken"), true);
+    EXPECT_EQ(keychain.loads, 1);
+
+    keychain.secrets.lock()->clear();
+    clock.advance(59s);
+    EXPECT_EQ(info("hasToken"), true);
+    clock.advance(1s);
+    EXPECT_EQ(info("hasToken"), false);
+
+    EXPECT_EQ(save_token("bob@example.com", "dev_bob", "1"), "(succeeded)");
+    EXPECT_EQ(info("hasToken"), true);
+    must(invoke("sign_out_device"));
+    EXPECT_EQ(info("hasToken"), false);
+}
+
 TEST_F(ShellCommands, RefuseABadSignInAndStoreNothing) {
     const std::vector<std::string> emails{"", " ", "a:b@c", "a\tb@c", "a\u0085b@c", std::string(321, 'a')};
     for (const auto& email : emails) {
@@ -79,7 +97,10 @@ TEST_F(ShellCommands, SignOutOnlyWhenTheTokenCanBeRemoved) {
     must(invoke("set_autostart", {{"on", true}}));
 
     keychain.locked = true;
-    EXPECT_EQ(failure_of(invoke("sign_out_device")), "Could not remove the sign-in from this computer.");
+    EXPECT_EQ(
+        failure_of(invoke("sign_out_device")),
+        "Could not remove the sign-in from this computer. Make sure that your keychain is unlocked, then try again. "
+        "The drive stays stopped until then.");
     EXPECT_EQ(info("autostart"), true);
     EXPECT_FALSE(load_settings(app).dismounted);
 

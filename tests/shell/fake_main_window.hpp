@@ -37,6 +37,9 @@ public:
     void deliver(const std::string& document, const std::string& message) override {
         delivered[document].push_back(json(message));
     }
+    void answer(const std::string& document, int /*number*/, const std::string& message) override {
+        deliver(document, message);
+    }
 };
 
 }  // namespace vendarilo::test

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(Channel, SendsAnEventOnlyToTheHandlersOfTheDocumentShown) {
-    channel.document_started("first");
+    channel.document_started("first", shell.router);
     call("first", "plugin:event|listen", R"({"event": "a", "handler": 1})");
     call("first", "plugin:event|listen", R"({"event": "a", "handler": 2})");
     call("first", "plugin:event|listen", R"({"event": "b", "handler": 3})");
@@ -28,7 +28,7 @@ TEST_F(Channel, SendsAnEventOnlyToTheHandlersOfTheDocumentShown) {
     EXPECT_EQ(news_for("first"), json(R"([{"handler": 2, "payload": [1]}])"));
 
     channel.send("a", "[2]");
-    channel.document_started("second");
+    channel.document_started("second", shell.router);
     call("first", "plugin:event|listen", R"({"event": "a", "handler": 4})");
     channel.send("a", "[3]");
     EXPECT_EQ(news_for("second"), Json::array());
@@ -36,9 +36,9 @@ TEST_F(Channel, SendsAnEventOnlyToTheHandlersOfTheDocumentShown) {
 }
 
 TEST_F(Channel, AnswersTheDocumentThatAskedAlsoWhenAnotherHasCome) {
-    channel.document_started("first");
+    channel.document_started("first", shell.router);
     call("first", "choose_location", "{}");
-    channel.document_started("second");
+    channel.document_started("second", shell.router);
 
     EXPECT_TRUE(loop.run_until([&] { return window.delivered.contains("first"); }));
     EXPECT_EQ(news_for("second"), Json::array());

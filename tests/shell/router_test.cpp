@@ -12,9 +12,10 @@ class Routing : public testing::Test {
 protected:
     ~Routing() override { threads.join_all(); }
 
-    std::future<Answer> begin(const std::string& name, const std::string& arguments = "{}") {
+    std::future<Answer> begin(const std::string& name, const std::string& arguments = "{}",
+                              const std::string& caller = "") {
         const auto answer = std::make_shared<std::promise<Answer>>();
-        router.handle(name, arguments, [answer](const Answer& given) { answer->set_value(given); });
+        router.handle(name, arguments, [answer](const Answer& given) { answer->set_value(given); }, caller);
         return answer->get_future();
     }
 
@@ -125,6 +126,51 @@ TEST_F(Routing, RunsOnlySoManyCallsAtOnceAndAnswersEveryOneThatWaited) {
     threads.join_all();
     EXPECT_EQ(running_and_most.copy(), std::pair(std::size_t{0}, Router::most_running));
     for (const auto& answered : answers) EXPECT_EQ(*answered, 1);
+}
+
+TEST_F(Routing, GivesEachCallerItsTurnsAndDropsTheWaitingCallsOfThoseThatLeft) {
+    std::promise<void> gate;
+    std::atomic<int> ran = 0;
+    router.async("slow", [&, opened = gate.get_future().share()] {
+        ++ran;
+        opened.wait();
+    });
+    router.async("quick", [] { return 1; });
+
+    std::vector<std::future<Answer>> first_page;
+    for (std::size_t number = 0; number < Router::most_running + 10; ++number) {
+        first_page.push_back(begin("slow", "{}", "first page"));
+    }
+    EXPECT_TRUE(eventually([&] { return ran == static_cast<int>(Router::most_running); }));
+    EXPECT_EQ(call("quick"), "1");
+
+    router.keep_only("second page");
+    EXPECT_EQ(must(begin("quick", "{}", "second page").get()), "1");
+    for (std::size_t number = Router::most_running; number < first_page.size(); ++number) {
+        EXPECT_EQ(failure_of(first_page[number].get()), "The page that asked has gone.");
+    }
+    gate.set_value();
+    for (std::size_t number = 0; number < Router::most_running; ++number)
+        EXPECT_EQ(must(first_page[number].get()), "null");
+    EXPECT_EQ(ran, static_cast<int>(Router::most_running));
+}
+
+TEST_F(Routing, AnswersTheCallsOfASharedCommandThatCameWhileItRanWithItsAnswer) {
+    std::promise<void> gate;
+    std::atomic<int> ran = 0;
+    router.shared("check", [&, opened = gate.get_future().share()] {
+        opened.wait();
+        return ++ran;
+    });
+    router.async("quick", [] { return 1; });
+
+    std::vector<std::future<Answer>> checks;
+    for (std::size_t number = 0; number < Router::most_running * 2; ++number) checks.push_back(begin("check"));
+    EXPECT_EQ(call("quick"), "1");
+
+    gate.set_value();
+    for (auto& check : checks) EXPECT_EQ(must(check.get()), "1");
+    EXPECT_EQ(call("check"), "2");
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST(Setup, ChoosesTheFirstPageAndWhetherToShowIt) {
 TEST(Setup, FitsTheWindowIntoASmallScreenAndLeavesItAloneOnALargeOne) {
     struct Case {
         Screen screen;
+        LogicalSize frame;
         PixelPosition position;
         PixelSize size;
         LogicalSize minimum_size;
@@ -65,14 +66,16 @@ TEST(Setup, FitsTheWindowIntoASmallScreenAndLeavesItAloneOnALargeOne) {
     const PixelPosition untouched_position{200, 100};
     const PixelSize untouched_size{2560, 1600};
     const std::vector<Case> cases{
-        {{2, {0, 50}, {2880, 1650}}, untouched_position, untouched_size, main_window_minimum_size},
-        {{1, {0, 25}, {1280, 800}}, untouched_position, untouched_size, main_window_minimum_size},
-        {{1, {0, 25}, {1366, 743}}, {0, 25}, {1280, 743}, main_window_minimum_size},
-        {{2, {100, 60}, {1600, 1000}}, {100, 60}, {1600, 1000}, {800, 500}},
+        {{2, {0, 50}, {2880, 1650}}, {0, 25}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1280, 800}}, {}, untouched_position, untouched_size, main_window_minimum_size},
+        {{1, {0, 25}, {1366, 743}}, {}, {0, 25}, {1280, 743}, main_window_minimum_size},
+        {{1, {0, 25}, {1280, 695}}, {0, 25}, {0, 25}, {1280, 670}, main_window_minimum_size},
+        {{2, {100, 60}, {1600, 1000}}, {0, 28}, {100, 60}, {1600, 944}, {800, 472}},
     };
-    for (const auto& [screen, position, size, minimum_size] : cases) {
+    for (const auto& [screen, frame, position, size, minimum_size] : cases) {
         ShellComputer computer;
         computer.window_frame.screen = screen;
+        computer.window_frame.frame = frame;
         computer.start();
 
         EXPECT_EQ(computer.window_frame.position, position) << screen.work_area_size.width;
@@ -198,8 +201,26 @@ TEST_F(Running, SendsAServicePageThatCouldNotBeReachedThroughTheCheckPage) {
              {"https://elsewhere.example/app", "(not on the check page)"},
          }) {
         window.load("about:blank");
-        window.handlers.unreachable(address);
+        window.handlers.failed(address);
         EXPECT_EQ(next_page(), next) << address;
+    }
+}
+
+TEST_F(Running, KeepsTheCheckPageWhenTheServiceAnswersItButNotItsPages) {
+    start();
+    const auto page = app.config.service_origin + "/app";
+    const auto fail_again = [&] {
+        window.handlers.failed(page);
+        return next_page();
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int trip = 0; trip < FailedPages::round_trips; ++trip) EXPECT_EQ(fail_again(), "/app") << trip;
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+
+        window.handlers.answered(window.shown);
+        EXPECT_EQ(fail_again(), "/app&stay=1");
+        window.handlers.answered(page);
     }
 }
 

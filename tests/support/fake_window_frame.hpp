@@ -14,6 +14,7 @@ public:
     PixelSize size{2560, 1600};
     LogicalSize minimum_size = main_window_minimum_size;
     bool maximized = false;
+    LogicalSize frame;
     bool always_on_top = false;
 
     bool exists() const override { return created; }
@@ -21,6 +22,7 @@ public:
     Result<PixelSize> inner_size() const override { return size; }
     bool is_maximized() const override { return maximized; }
     std::optional<Screen> current_screen() const override { return screen; }
+    LogicalSize decorations() const override { return frame; }
 
     Result<> set_outer_position(PixelPosition value) override { return change(position, value); }
     Result<> set_inner_size(PixelSize value) override { return change(size, value); }

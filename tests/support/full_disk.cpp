@@ -36,4 +36,13 @@ FullDisk::FullDisk(Path folder) : folder_(std::move(folder)) {
 
 FullDisk::~FullDisk() { std::ignore = ::umount2(folder_.c_str(), MNT_DETACH); }
 
+ReadOnlyDisk::ReadOnlyDisk(Path folder) : folder_(std::move(folder)) {
+    must(create_folders(folder_));
+    if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_RDONLY, "size=64k") != 0) {
+        ADD_FAILURE() << "Could not mount a disk on " << folder_ << ": " << io_failure().error.message;
+    }
+}
+
+ReadOnlyDisk::~ReadOnlyDisk() { std::ignore = ::umount2(folder_.c_str(), MNT_DETACH); }
+
 }  // namespace vendarilo::test

@@ -21,4 +21,16 @@ private:
     Path folder_;
 };
 
+/// While it lives, the folder is an empty disk of its own that can only be read.
+class ReadOnlyDisk {
+public:
+    explicit ReadOnlyDisk(Path folder);
+    ReadOnlyDisk(const ReadOnlyDisk&) = delete;
+    ReadOnlyDisk& operator=(const ReadOnlyDisk&) = delete;
+    ~ReadOnlyDisk();
+
+private:
+    Path folder_;
+};
+
 }  // namespace vendarilo::test

@@ -21,10 +21,7 @@ void remove_compare_copies(const Path& folder) {
 
 Path merge_dir(const Path& folder, std::string_view id) { return merges_dir(folder) / id; }
 
-Result<> MergeFolder::create() const {
-    TRY(create_lasting_folders(path()));
-    return {};
-}
+Result<> MergeFolder::create() const { return ensure_folder(path()); }
 
 void MergeFolder::remove() const { std::ignore = remove_tree(path()); }
 

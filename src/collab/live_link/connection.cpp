@@ -25,6 +25,13 @@ bool is_http_request_line(std::string_view line) {
     return words.size() >= 3 && words.back().starts_with("HTTP/") && !words.front().starts_with('{');
 }
 
+/// Two reports of a change to the same set, after which the link is as after the later one alone.
+bool is_same_change(const Json& message, const std::optional<Json>& next) {
+    const auto& type = member(message, "type");
+    return next && type == "set_changed" && member(*next, "type") == type &&
+           member(*next, "set") == member(message, "set");
+}
+
 }  // namespace
 
 void LiveLink::listen(Listener listener) {
@@ -88,12 +95,29 @@ void LiveLink::serve_connection(const File& socket) {
 void LiveLink::read_messages(const File& socket) {
     LineReader lines(socket, longest_line, InputWait{app_.network_clock, "a line from Live"});
     const auto next_line = [&] { return lines.next().value_or(std::nullopt); };
+    const auto message_of = [](std::string_view line) -> std::optional<Json> {
+        auto message = parse_json(line);
+        if (!message || integer_of(member(*message, "v")) != protocol_version) return std::nullopt;
+        return std::move(*message);
+    };
 
     auto line = next_line();
     if (line && is_http_request_line(*line)) return;
+
+    // A script may report the same change over and over, faster than the reports can be handled, and the pongs behind
+    // them would come too late. Of a run of such reports that has arrived, only the last counts, and a line that
+    // repeats one known to be such a report is not read again.
+    std::string repeated;
     for (; line; line = next_line()) {
-        const auto message = parse_json(*line);
-        if (message && integer_of(member(*message, "v")) == protocol_version && !handle(*message)) return;
+        const auto next = lines.arrived_line();
+        if (next && *next == *line && *line == repeated) continue;
+        const auto message = message_of(*line);
+        if (!message) continue;
+        if (next && is_same_change(*message, message_of(*next))) {
+            repeated = *line;
+            continue;
+        }
+        if (!handle(*message)) return;
     }
 }
 

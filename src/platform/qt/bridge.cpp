@@ -57,6 +57,12 @@ void Bridge::deliver(const std::string& document, const std::string& message) {
     if (document == document_) Q_EMIT delivered(QString::fromStdString(document), QString::fromStdString(message));
 }
 
+void Bridge::answer(const std::string& document, int number, const std::string& message) {
+    if (document == document_) {
+        Q_EMIT answered(QString::fromStdString(document), number, QString::fromStdString(message));
+    }
+}
+
 void Bridge::start(const QString& document) {
     document_ = bytes_of(document);
     handlers_.document_started(document_);

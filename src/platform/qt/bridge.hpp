@@ -16,6 +16,7 @@ public:
     Bridge(QWebEnginePage& page, const MainWindow::Handlers& handlers);
 
     void deliver(const std::string& document, const std::string& message);
+    void answer(const std::string& document, int number, const std::string& message);
 
     Q_INVOKABLE void start(const QString& document);
     Q_INVOKABLE void call(const QString& document, const QString& address, int number, const QString& command,
@@ -23,6 +24,7 @@ public:
 
 Q_SIGNALS:
     void delivered(const QString& document, const QString& message);
+    void answered(const QString& document, int number, const QString& message);
 
 private:
     const MainWindow::Handlers& handlers_;

@@ -5,6 +5,7 @@
 #include "base/crash.hpp"
 #include "host/config.hpp"
 #include "platform/qt/embedded_scheme.hpp"
+#include "platform/qt/engine_switches.hpp"
 #include "platform/qt/termination.hpp"
 
 namespace vendarilo {
@@ -12,6 +13,7 @@ namespace vendarilo {
 QtEventLoop::QtEventLoop(std::vector<std::string> arguments)
     : program_name_(product_name), launch_links_(std::move(arguments)) {
     register_embedded_scheme();
+    choose_engine_switches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QString::fromStdString(program_name_));
 

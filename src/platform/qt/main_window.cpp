@@ -8,8 +8,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWindow>
-#include <algorithm>
-#include <array>
 
 #include "host/config.hpp"
 #include "host/window_frame.hpp"
@@ -22,20 +20,32 @@ namespace {
 
 std::string text_of(const QUrl& url) { return url.toEncoded().toStdString(); }
 
-/// The network's own errors, which Qt files with its internal ones: a connection that timed out or was found closed,
-/// and a network that changed under the load.
-constexpr std::array network_errors_of_the_system = {-7, -15, -21};
+/// The address of the top document, and how many bytes of body its answer had.
+constexpr auto body_size_script = R"([location.href, performance.getEntriesByType("navigation")[0]?.encodedBodySize])";
 
-/// Not a page that the server sent back, an error status included, nor a load that gave way to another.
-bool is_unreachable(const QWebEngineLoadingInfo& loading) {
-    switch (loading.errorDomain()) {
-        case QWebEngineLoadingInfo::ConnectionErrorDomain:
-        case QWebEngineLoadingInfo::DnsErrorDomain: return true;
-        case QWebEngineLoadingInfo::InternalErrorDomain:
-            return std::ranges::find(network_errors_of_the_system, loading.errorCode()) !=
-                   network_errors_of_the_system.end();
-        default: return false;
+/// What the loads of the top document come to, for the desktop side.
+void report(QWebEnginePage& page, const QWebEngineLoadingInfo& loading, const MainWindow::Handlers& handlers) {
+    auto address = text_of(loading.url());
+    switch (loading.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus: break;
+
+        // An error status is the server's own answer, whatever the engine then shows; every other failure is the
+        // engine's, an empty or cut answer as much as a refused connection. A load that another replaced ends stopped.
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            if (loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return handlers.answered(address);
+            return handlers.failed(address);
+        default: return;
     }
+
+    // An answer without a byte of body leaves the window blank, and the engine calls it a success: so does a server
+    // that closed the connection after "100 Continue".
+    page.runJavaScript(body_size_script, QWebEngineScript::ApplicationWorld,
+                       [&handlers, address = std::move(address)](const QVariant& outcome) {
+                           const auto values = outcome.toList();
+                           if (values.size() != 2 || text_of(values[0].toUrl()) != address) return;
+                           if (values[1].isValid() && values[1].toLongLong() == 0) return handlers.failed(address);
+                           handlers.answered(address);
+                       });
 }
 
 /// Named, since Qt stores nothing of a profile without a name.
@@ -55,11 +65,8 @@ public:
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         inject(*this, QWebEngineScript::ApplicationWorld, {":/scripts/about_guard.js"});
 
-        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
-            if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus && is_unreachable(loading)) {
-                handlers_.unreachable(text_of(loading.url()));
-            }
-        });
+        connect(this, &QWebEnginePage::loadingChanged, this,
+                [this](const QWebEngineLoadingInfo& loading) { report(*this, loading, handlers_); });
 
         // A request that is not given a page to open in comes to nothing.
         connect(this, &QWebEnginePage::newWindowRequested, this, [this](const QWebEngineNewWindowRequest& request) {
@@ -163,6 +170,10 @@ std::string QtMainWindow::address() const { return parts_ ? text_of(parts_->page
 
 void QtMainWindow::deliver(const std::string& document, const std::string& message) {
     if (parts_) parts_->bridge.deliver(document, message);
+}
+
+void QtMainWindow::answer(const std::string& document, int number, const std::string& message) {
+    if (parts_) parts_->bridge.answer(document, number, message);
 }
 
 QWidget* QtMainWindow::widget() const { return parts_ ? &parts_->view : nullptr; }

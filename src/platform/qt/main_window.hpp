@@ -19,6 +19,7 @@ public:
     void load(const std::string& address) override;
     std::string address() const override;
     void deliver(const std::string& document, const std::string& message) override;
+    void answer(const std::string& document, int number, const std::string& message) override;
 
     /// Null before `create` and after the event loop has closed.
     QWidget* widget() const;

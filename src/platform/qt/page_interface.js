@@ -65,10 +65,5 @@
   attach();
   new MutationObserver(attach).observe(document, { childList: true });
 
-  // A document that relaxed its origin to its bare host would let a frame of any port of that host reach into it, and
-  // call through it as if it were this page. Setting the domain does nothing, as in an origin-keyed agent cluster.
-  const { get: domain, enumerable } = Object.getOwnPropertyDescriptor(Document.prototype, "domain");
-  Object.defineProperty(Document.prototype, "domain", { get: domain, set() {}, enumerable, configurable: false });
-
   Object.defineProperty(window, "__VENDARILO__", { value: Object.freeze({ invoke, listen }) });
 })();

@@ -45,6 +45,16 @@ std::optional<Screen> QtWindowFrame::current_screen() const {
     return Screen{scale, in_pixels(area.topLeft(), scale), in_pixels(area.size(), scale)};
 }
 
+LogicalSize QtWindowFrame::decorations() const {
+    if (!exists()) return {};
+    auto* const window = window_.widget();
+
+    // The system knows the frame once the window is made, even while it is hidden; on X11, only once it is mapped.
+    window->winId();
+    const auto margins = window->windowHandle()->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
 Result<> QtWindowFrame::set_outer_position(PixelPosition position) {
     auto* const window = TRY(widget());
     window->move(QPoint(position.x, position.y) / window->devicePixelRatio());

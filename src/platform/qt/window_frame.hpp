@@ -14,6 +14,7 @@ public:
     Result<PixelSize> inner_size() const override;
     bool is_maximized() const override;
     std::optional<Screen> current_screen() const override;
+    LogicalSize decorations() const override;
 
     Result<> set_outer_position(PixelPosition position) override;
     Result<> set_inner_size(PixelSize size) override;

@@ -86,10 +86,17 @@ function tellOfMerge(answer) {
 
 const rehearse = (path) => ask(`/rehearsal/${path}`, { track: byId("track").value, notes: byId("notes").value });
 
+// Told beside the button, which is at the bottom of the page.
 async function letIn() {
   const email = byId("guest").value.trim();
-  await ask(`/rehearsal/${projectId}/members`, { email });
-  return [`${email} may now open this project and work on it.`];
+  const told = byId("let-in-outcome");
+  told.textContent = "";
+  try {
+    await ask(`/rehearsal/${projectId}/members`, { email });
+    told.textContent = `${email} may now open this project and work on it.`;
+  } catch (sentence) {
+    told.textContent = sentence;
+  }
 }
 
 const flows = {
@@ -101,9 +108,9 @@ const flows = {
   undo: () => call("collab_undo_merge").then(() => ["Back at the set from before the merge."]),
   save: () => rehearse("save").then(() => ["Live has saved the set."]),
   "bob-shares": () => rehearse(`${projectId}/share`).then(() => ["Bob has shared a version."]),
-  "let-in": letIn,
 };
 for (const [id, flow] of Object.entries(flows)) byId(id).onclick = () => run(flow);
+byId("let-in").onclick = letIn;
 byId("panel").onclick = ({ target }) => attempt(() => invoke("set_panel_mode", { on: target.checked }));
 
 // A save in Live is packed a moment later, and its draft uploaded after that: each is told by an event of its own.

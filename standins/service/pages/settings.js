@@ -1,5 +1,12 @@
 import { attempt, byId, invoke } from "./desktop.js";
 
+// A script can talk to the application without being in the User Library, as the stand-in Live's does.
+function scriptSentence({ installed, installedVersion, connected, connectedVersion }) {
+  if (installed) return `Script ${installedVersion} is installed.`;
+  if (connected) return `Script ${connectedVersion} is connected, but not installed in the User Library.`;
+  return "The script is not installed.";
+}
+
 async function refresh() {
   const [info, script, access] = await Promise.all(["desktop_info", "live_script_status", "access_status"].map((name) => invoke(name)));
   const signIn = info.hasToken ? "signed in" : "signed out";
@@ -8,7 +15,7 @@ async function refresh() {
   byId("crash-reports").checked = info.crashReports;
   byId("drive").textContent = info.mountError ?? `The drive is ${info.mount}.`;
   byId("location").value ||= info.location ?? info.defaultLocation;
-  byId("script").textContent = script.installed ? `Script ${script.installedVersion} is installed.` : "The script is not installed.";
+  byId("script").textContent = scriptSentence(script);
   byId("access").textContent = `Accessibility is ${access.granted ? "allowed" : "not allowed"}.`;
 }
 

@@ -134,6 +134,28 @@ TEST_F(Connection, PingsAndEndsTwentySecondsAfterTheLastPong) {
     await_disconnect();
 }
 
+TEST_F(Connection, ReadsAPongBehindABurstOfReportsInTime) {
+    const auto script = greeted_script();
+    clock.advance(15s);
+
+    const auto report = [](const std::string& set) {
+        return json_text(Json{{"v", 1}, {"type", "set_changed"}, {"set", {{"path", set}}}}) + "\n";
+    };
+    constexpr int reports = 200'000;
+    std::string burst;
+    for (int number = 0; number < reports; ++number) burst += report("/sets/Song.als");
+    burst += report("/sets/Last.als");
+    script->write(burst);
+    script->send("pong");
+    catch_up(*script);
+
+    clock.advance(10s);
+    catch_up(*script);
+    EXPECT_TRUE(link.connected());
+    EXPECT_EQ(link.set_path(), "/sets/Last.als");
+    EXPECT_LT(computer.page.received("collab://live").size(), reports / 100);
+}
+
 TEST_F(Connection, OutlastsSilenceWhileItIsPatient) {
     const auto script = greeted_script();
     link.be_patient(660s);
