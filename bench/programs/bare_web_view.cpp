@@ -1,10 +1,11 @@
-// bench-bare-web-view [--check-page FILE] [--stored-profile FOLDER] ADDRESS WIDTH HEIGHT: the least program that shows
-// a page in a window of that size, with Qt's web view and nothing else. The start-up figures measure the application
-// against it.
+// bench-bare-web-view [--check-page FILE] [--stored-profile FOLDER] [--hide-on-close] ADDRESS WIDTH HEIGHT: the least
+// program that shows a page in a window of that size, with Qt's web view and nothing else. The start-up figures measure
+// the application against it.
 //
 // With --check-page, it serves FILE at the application's own address of the check page, the way the application does,
 // so that ADDRESS can be that page. With --stored-profile, it keeps its cookies and its cache in FOLDER, where a
-// session outlives a restart, as the application's do.
+// session outlives a restart, as the application's do. With --hide-on-close, closing the window, which is then named
+// "Bare web view", only hides it, as the application's is hidden.
 
 #include <QApplication>
 #include <QBuffer>
@@ -43,6 +44,7 @@ private:
 struct Options {
     std::optional<QString> check_page;
     std::optional<QString> stored_profile;
+    bool hide_on_close = false;
     QUrl address;
     int width = 0;
     int height = 0;
@@ -51,9 +53,14 @@ struct Options {
 std::optional<Options> options_of(int argc, char** argv) {
     Options options;
     int at = 1;
-    for (; at + 1 < argc && std::string_view(argv[at]).starts_with("--"); at += 2) {
+    for (; at < argc && std::string_view(argv[at]).starts_with("--"); ++at) {
         const std::string_view name = argv[at];
-        const auto value = QString::fromUtf8(argv[at + 1]);
+        if (name == "--hide-on-close") {
+            options.hide_on_close = true;
+            continue;
+        }
+        if (at + 1 == argc) return std::nullopt;
+        const auto value = QString::fromUtf8(argv[++at]);
         if (name == "--check-page") {
             options.check_page = value;
         } else if (name == "--stored-profile") {
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
         QWebEngineUrlScheme::registerScheme(scheme);
     }
     QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(!options->hide_on_close);
 
     std::unique_ptr<QWebEngineProfile> stored;
     if (options->stored_profile) {
@@ -98,6 +106,7 @@ int main(int argc, char** argv) {
     QWebEnginePage page(&profile);
     QWebEngineView view;
     view.setPage(&page);
+    if (options->hide_on_close) view.setWindowTitle("Bare web view");
     view.resize(options->width, options->height);
     view.show();
     view.load(options->address);
