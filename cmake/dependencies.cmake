@@ -4,6 +4,10 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 find_package(CURL 7.83 REQUIRED)
+# Its headers alone: the library is opened where it is first needed, since loading it would hold up the start.
+add_library(curl_headers INTERFACE)
+target_include_directories(curl_headers INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(curl_headers INTERFACE ${CMAKE_DL_LIBS})
 find_package(fmt 9 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
 find_package(LibArchive REQUIRED)

@@ -89,6 +89,8 @@ std::string hardware_model() {
     return ::sysctlbyname("hw.model", model.data(), &size, nullptr, 0) == 0 ? model.data() : "";
 }
 
+const char* curl_library_file() { return "/usr/lib/libcurl.4.dylib"; }
+
 IoResult<Path> executable_path() {
     std::array<char, PATH_MAX> path{};
     auto size = static_cast<std::uint32_t>(path.size());
@@ -152,6 +154,8 @@ std::vector<LoadedImage> loaded_images() {
 }
 
 std::string hardware_model() { return std::string(trim(read_file("/sys/class/dmi/id/product_name").value_or(""))); }
+
+const char* curl_library_file() { return "libcurl.so.4"; }
 
 IoResult<Path> executable_path() { return real_path("/proc/self/exe"); }
 
