@@ -91,6 +91,8 @@ std::string hardware_model() {
 
 const char* curl_library_file() { return "/usr/lib/libcurl.4.dylib"; }
 
+const char* archive_library_file() { return "/usr/lib/libarchive.2.dylib"; }
+
 IoResult<Path> executable_path() {
     std::array<char, PATH_MAX> path{};
     auto size = static_cast<std::uint32_t>(path.size());
@@ -156,6 +158,8 @@ std::vector<LoadedImage> loaded_images() {
 std::string hardware_model() { return std::string(trim(read_file("/sys/class/dmi/id/product_name").value_or(""))); }
 
 const char* curl_library_file() { return "libcurl.so.4"; }
+
+const char* archive_library_file() { return "libarchive.so.13"; }
 
 IoResult<Path> executable_path() { return real_path("/proc/self/exe"); }
 

@@ -1,0 +1,30 @@
+#include "base/shared_library.hpp"
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+
+#include "base/log.hpp"
+
+namespace vendarilo {
+namespace {
+
+[[noreturn]] void missing(const char* file) {
+    const char* const error = ::dlerror();
+    log_line("vendarilo: {} could not be loaded: {}", file, error ? error : "unknown error");
+    std::abort();
+}
+
+}  // namespace
+
+SharedLibrary::SharedLibrary(const char* file) : file_(file), handle_(::dlopen(file, RTLD_NOW | RTLD_LOCAL)) {
+    if (!handle_) missing(file_);
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+    void* const found = ::dlsym(handle_, name);
+    if (!found) missing(file_);
+    return found;
+}
+
+}  // namespace vendarilo
