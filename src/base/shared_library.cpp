@@ -17,12 +17,13 @@ namespace {
 
 }  // namespace
 
-SharedLibrary::SharedLibrary(const char* file) : file_(file), handle_(::dlopen(file, RTLD_NOW | RTLD_LOCAL)) {
+SharedLibrary::SharedLibrary(const char* file) : file_(file), handle_(::dlopen(file, RTLD_NOW | RTLD_GLOBAL)) {
     if (!handle_) missing(file_);
 }
 
 void* SharedLibrary::symbol(const char* name) const {
-    void* const found = ::dlsym(handle_, name);
+    // Found as the dynamic linker finds what is linked, so that a library that was loaded ahead still stands in.
+    void* const found = ::dlsym(RTLD_DEFAULT, name);
     if (!found) missing(file_);
     return found;
 }
