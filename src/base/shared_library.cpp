@@ -10,6 +10,7 @@ namespace vendarilo {
 namespace {
 
 [[noreturn]] void missing(const char* file) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): glibc and macOS keep its message for each thread.
     const char* const error = ::dlerror();
     log_line("vendarilo: {} could not be loaded: {}", file, error ? error : "unknown error");
     std::abort();
