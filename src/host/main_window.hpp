@@ -55,9 +55,6 @@ public:
 
         /// The top document has loaded, or failed to, or given way to another.
         std::function<void()> loaded;
-
-        /// The window is being drawn on the screen.
-        std::function<void()> drawn;
     };
 
     virtual ~MainWindow() = default;

@@ -41,9 +41,9 @@ collab::Listeners collab_listeners(Shell& shell) {
     };
 }
 
-/// What follows the main window, in order: so that the window gets drawn first, only once it has been, or once its
-/// first page has loaded when it stays hidden. Until then, a later start of the application waits for this one to
-/// listen.
+/// What follows the main window, in order: so that the window gets drawn first, only once its first page has loaded,
+/// which comes after that drawing.
+/// Until then, a later start of the application waits for this one to listen.
 Result<> start_services(Shell& shell, const Settings& settings, bool signed_in) {
     auto& app = shell.app;
     TRY(shell.platform.instance.listen());

@@ -11,8 +11,8 @@ namespace vendarilo {
 
 struct Shell;
 
-/// Opens the main window, and starts the services once it has been drawn, or its first page has loaded when it stays
-/// hidden: `started` then gets the outcome of that. Once, on the main thread; a failure of either ends the application.
+/// Opens the main window, and starts the services once its first page has loaded: `started` then gets the outcome of
+/// that. Once, on the main thread; a failure of either ends the application.
 Result<> setup(Shell& shell, const std::vector<std::string>& launch_links,
                const std::function<void(Result<>)>& started);
 

@@ -58,10 +58,6 @@ void fit_into_work_area(WindowFrame& frame) {
     std::ignore = frame.set_outer_position(screen->work_area_position);
 }
 
-void run_once(std::function<void()>& work) {
-    if (const auto first = std::exchange(work, nullptr)) first();
-}
-
 bool may_load(App& app, const std::string& address) {
     const auto decision = decide(address, app.config.service_origin);
     if (decision == NavDecision::OpenInBrowser) open_in_browser(app, address);
@@ -72,9 +68,10 @@ bool may_load(App& app, const std::string& address) {
 
 std::string shared_project_path(std::string_view project_id) { return fmt::format("/app/shared/{}", project_id); }
 
-Result<> create_main_window(Shell& shell, std::string_view path, bool visible, std::function<void()> first_drawn) {
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible,
+                            std::function<void()> first_page_loaded) {
     auto& app = shell.app;
-    auto once = std::make_shared<std::function<void()>>(std::move(first_drawn));
+    auto once = std::make_shared<std::function<void()>>(std::move(first_page_loaded));
     auto& window = shell.platform.main_window;
     TRY(window.create(
         {
@@ -88,11 +85,9 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible, s
             .unreachable = [&](const std::string& address) { check_unreachable(shell, address); },
             .document_started = [&](const std::string& document) { shell.page.document_started(document); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
-            .loaded = [once] { run_once(*once); },
-            // Once the drawing is done.
-            .drawn =
-                [&shell, once] {
-                    if (*once) shell.platform.loop.post([once] { run_once(*once); });
+            .loaded =
+                [once] {
+                    if (const auto first = std::exchange(*once, nullptr)) first();
                 },
         }));
     fit_into_work_area(app.window_frame);

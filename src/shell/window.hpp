@@ -17,9 +17,8 @@ inline constexpr std::string_view settings_page_path = "/app/settings/desktop";
 std::string shared_project_path(std::string_view project_id);
 
 /// On the check page, which goes on to `path` once the service answers. The window is shown, when it is to be, before
-/// the page is asked for. `first_drawn` runs once, after the window was first drawn, or when it stays hidden, once that
-/// page has loaded or failed to.
-Result<> create_main_window(Shell& shell, std::string_view path, bool visible, std::function<void()> first_drawn);
+/// the page is asked for, and `first_page_loaded` runs once that page has loaded or failed to.
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible, std::function<void()> first_page_loaded);
 
 void show_main(Shell& shell);
 

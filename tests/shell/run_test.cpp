@@ -119,31 +119,23 @@ TEST(Setup, RewritesALoginItemThatStartsTheApplicationWhereItWasBefore) {
     }
 }
 
-TEST(Setup, StartsTheServicesOnceTheWindowWasDrawnOrItsFirstPageHasLoaded) {
-    for (const bool drawn : {false, true}) {
-        ShellComputer computer;
-        prepare(computer, Account::Stored);
-        must(update_settings(computer.app, [](Settings& settings) { settings.autostart = true; }));
-        int starts = 0;
+TEST(Setup, StartsTheServicesOnceTheFirstPageHasLoaded) {
+    ShellComputer computer;
+    prepare(computer, Account::Stored);
+    must(update_settings(computer.app, [](Settings& settings) { settings.autostart = true; }));
+    int starts = 0;
 
-        must(setup(computer.shell, {}, [&](const Result<>& started) {
-            must(started);
-            ++starts;
-        }));
-        computer.loop.run_pending();
-        EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(0, false));
+    must(setup(computer.shell, {}, [&](const Result<>& started) {
+        must(started);
+        ++starts;
+    }));
+    computer.loop.run_pending();
+    EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(0, false));
+    EXPECT_TRUE(computer.window.visible);
 
-        const auto& first = drawn ? computer.window.handlers.drawn : computer.window.handlers.loaded;
-        first();
-        first();
-        computer.loop.run_pending();
-        EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(1, true)) << drawn;
-
-        computer.window.handlers.drawn();
-        computer.window.handlers.loaded();
-        computer.loop.run_pending();
-        EXPECT_EQ(starts, 1) << drawn;
-    }
+    computer.window.handlers.loaded();
+    computer.window.handlers.loaded();
+    EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(1, true));
 }
 
 TEST(Setup, StartsTheUpdateChecks) {

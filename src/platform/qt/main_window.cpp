@@ -90,11 +90,6 @@ public:
     }
 
 private:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::Paint) handlers_.drawn();
-        return QWebEngineView::event(event);
-    }
-
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         handlers_.close_requested();
