@@ -40,6 +40,12 @@ std::string range_of(const Measured& measured) {
     return fmt::format(" ({:.2f} to {:.2f})", *measured.least, *measured.most);
 }
 
+/// The first of the three averages of the kernel's run queue.
+std::string load_average() {
+    const auto averages = read_file("/proc/loadavg").value_or("?");
+    return averages.substr(0, averages.find(' '));
+}
+
 void run_succeeding(std::vector<std::string> words) {
     const auto outcome = test::must(run_program({words.front(), {words.begin() + 1, words.end()}}));
     if (!outcome.status.succeeded()) test::abandon(fmt::format("{} failed: {}", words.front(), outcome.errors));
@@ -55,12 +61,22 @@ Measured::Measured(std::vector<double> rounds) {
     most = rounds.back();
 }
 
-int report(std::string_view name, double target, const std::function<Measured()>& measure) {
+int report(const std::function<std::vector<Row>()>& measure) {
     ignore_broken_pipes();
-    std::optional<Measured> measured;
-    if (!run_catching(name, [&] { measured = measure(); })) return 2;
-    fmt::print("{} {:.2f}{} <= {}\n", name, measured->median, range_of(*measured), target);
-    return measured->median <= target ? 0 : 1;
+    std::vector<Row> rows;
+    if (!run_catching("the figure", [&] { rows = measure(); })) return 2;
+    const auto load = load_average();
+    int status = 0;
+    for (const auto& [name, measured, target] : rows) {
+        const auto bound = target ? fmt::format(" <= {}", *target) : "";
+        fmt::print("{} {:.2f}{}{} at load {}\n", name, measured.median, range_of(measured), bound, load);
+        if (target && measured.median > *target) status = 1;
+    }
+    return status;
+}
+
+int report(std::string_view name, double target, const std::function<Measured()>& measure) {
+    return report([&] { return std::vector{Row{std::string(name), measure(), target}}; });
 }
 
 Measured time_ratio(const Race& race) {
@@ -74,17 +90,25 @@ Measured time_ratio(const Race& race) {
 }
 
 Measured time_ratio(const TimedRace& race) {
-    std::vector<double> ratios;
-    for (int round = 0; round < race.rounds; ++round) {
-        if (round % 2 == 0) {
-            const auto ours = race.ours();
-            ratios.push_back(ours / race.theirs());
-        } else {
-            const auto theirs = race.theirs();
-            ratios.push_back(race.ours() / theirs);
+    return time_ratios({.ours = race.ours, .theirs = {race.theirs}, .rounds = race.rounds}).front();
+}
+
+std::vector<Measured> time_ratios(const TimedContest& contest) {
+    std::vector<std::function<double()>> sides{contest.ours};
+    sides.insert(sides.end(), contest.theirs.begin(), contest.theirs.end());
+    std::vector<std::vector<double>> ratios(contest.theirs.size());
+    std::vector<double> seconds(sides.size());
+    for (int round = 0; round < contest.rounds; ++round) {
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const auto side = (static_cast<std::size_t>(round) + turn) % sides.size();
+            seconds[side] = sides[side]();
         }
+        for (std::size_t other = 0; other < ratios.size(); ++other)
+            ratios[other].push_back(seconds[0] / seconds[other + 1]);
     }
-    return Measured(std::move(ratios));
+    std::vector<Measured> measured;
+    for (auto& rounds : ratios) measured.emplace_back(std::move(rounds));
+    return measured;
 }
 
 double peak_mib(pid_t process) {

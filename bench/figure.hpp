@@ -22,8 +22,20 @@ struct Measured {
     std::optional<double> most;
 };
 
-/// The body of a figure's `main`: prints "<name> <value> <= <target>", with the range of the rounds where there were
-/// several, and gives the exit code, 0 when the target is met.
+/// One line of a figure. A row without a target shows what a baseline that does less than ours costs, beside the row
+/// that compares with the least that does the same work.
+struct Row {
+    std::string name;
+    Measured measured;
+    std::optional<double> target;
+};
+
+/// The body of a figure's `main`: prints "<name> <value> <= <target> at load <load>" a row, with the range of the
+/// rounds where there were several, and gives the exit code, 0 when every target is met. The load is the machine's
+/// average over the last minute of the measurement.
+int report(const std::function<std::vector<Row>()>& measure);
+
+/// The same for a figure of one row.
 int report(std::string_view name, double target, const std::function<Measured()>& measure);
 
 /// What a turn of a race costs.
@@ -60,6 +72,16 @@ struct TimedRace {
 };
 
 Measured time_ratio(const TimedRace& race);
+
+/// Our side against several others. Each round the order turns by one, so that every side goes first as often.
+struct TimedContest {
+    std::function<double()> ours;
+    std::vector<std::function<double()>> theirs;
+    int rounds = 7;
+};
+
+/// Our seconds over each other side's, in the order of `theirs`.
+std::vector<Measured> time_ratios(const TimedContest& contest);
 
 /// The most memory that the process has held at one time.
 double peak_mib(pid_t process);

@@ -4,9 +4,16 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 find_package(CURL 7.83 REQUIRED)
+# Its headers alone: the library is opened where it is first needed, since loading it would hold up the start.
+add_library(curl_headers INTERFACE)
+target_include_directories(curl_headers INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(fmt 9 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
 find_package(LibArchive REQUIRED)
+
+# The same: only an update needs it.
+add_library(archive_headers INTERFACE)
+target_include_directories(archive_headers INTERFACE $<TARGET_PROPERTY:LibArchive::LibArchive,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 find_package(tl-expected REQUIRED)

@@ -2,5 +2,5 @@
 
 int main() {
     using namespace vendarilo::bench;
-    return report("start-first-paint", 1.1, [] { return start_up_ratio(StartMoment::FirstPixels); });
+    return report([] { return start_up_rows("start-first-paint", StartMoment::FirstPixels); });
 }

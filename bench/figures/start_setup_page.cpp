@@ -2,5 +2,5 @@
 
 int main() {
     using namespace vendarilo::bench;
-    return report("start-setup-page", 1.1, [] { return start_up_ratio(StartMoment::SetupPage); });
+    return report([] { return start_up_rows("start-setup-page", StartMoment::SetupPage); });
 }

@@ -78,9 +78,10 @@ struct WindowWatch::Connection {
         XSelectInput(display, window, StructureNotifyMask);
         windows[window].damage = XDamageCreate(display, window, XDamageReportNonEmpty);
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped) {
-            // Another program's, such as the window manager's frame around the process's window.
-            if (process_of(display, window) == process) test::abandon("the window was mapped before it was watched");
+        // Another program's, such as the window manager's frame around the process's window. The process's own can
+        // have been mapped since it was created; its map comes after its creation in what is read, and counts then.
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped &&
+            process_of(display, window) != process) {
             windows[window].mapped = true;
         }
     }

@@ -4,9 +4,9 @@
 #include <exception>
 #include <new>
 
-#include <curl/curl.h>
 #include <unistd.h>
 
+#include "base/curl_library.hpp"
 #include "base/scope_exit.hpp"
 #include "base/url.hpp"
 
@@ -37,7 +37,7 @@ struct Exchange {
 
     int status() const {
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         return static_cast<int>(code);
     }
 };
@@ -82,69 +82,69 @@ int on_rewind(Exchange* exchange, curl_off_t offset, int /*from_start*/) {
 
 Result<HeaderList> header_list(const HttpRequest& request) {
     // Waiting for "100 Continue" would cost a round trip for every upload.
-    HeaderList list(curl_slist_append(nullptr, "Expect:"), &curl_slist_free_all);
+    HeaderList list(curl().slist_append(nullptr, "Expect:"), curl().slist_free_all);
     for (const auto& [name, value] : request.headers) {
         const auto line = fmt::format("{}: {}", name, value);
         if (line.find_first_of("\r\n") != std::string::npos) return fail("a header holds a line break");
-        if (!list || !curl_slist_append(list.get(), line.c_str())) throw std::bad_alloc();
+        if (!list || !curl().slist_append(list.get(), line.c_str())) throw std::bad_alloc();
     }
     return list;
 }
 
 void set_address(CURL* easy, const std::string& address, const Url& url) {
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, most_redirects);
+    curl().easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(easy, CURLOPT_MAXREDIRS, most_redirects);
 #if CURL_AT_LEAST_VERSION(7, 85, 0)
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS});
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP | CURLPROTO_HTTPS});
 #endif
-    if (url.is_loopback()) curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    if (url.is_loopback()) curl().easy_setopt(easy, CURLOPT_PROXY, "");
 }
 
 void set_body(CURL* easy, Exchange& exchange) {
     const auto& request = exchange.request;
     if (request.file_body) {
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.file_body->size));
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &on_upload);
-        curl_easy_setopt(easy, CURLOPT_READDATA, &exchange);
-        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &on_rewind);
-        curl_easy_setopt(easy, CURLOPT_SEEKDATA, &exchange);
+        curl().easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.file_body->size));
+        curl().easy_setopt(easy, CURLOPT_READFUNCTION, &on_upload);
+        curl().easy_setopt(easy, CURLOPT_READDATA, &exchange);
+        curl().easy_setopt(easy, CURLOPT_SEEKFUNCTION, &on_rewind);
+        curl().easy_setopt(easy, CURLOPT_SEEKDATA, &exchange);
     } else if (request.method == "POST" || request.method == "PUT" || !request.body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
     }
     // A POST is left to libcurl, which turns it into a GET where a redirect asks for that.
     if (request.method != "POST" || request.file_body) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 }
 
 void set_callbacks(CURL* easy, Exchange& exchange) {
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
 }
 
 CURLcode perform(CURLM* multi, Exchange& exchange, Clock& clock, const HttpLimits& limits) {
-    if (curl_multi_add_handle(multi, exchange.easy) != CURLM_OK) return CURLE_FAILED_INIT;
-    const ScopeExit remove([&] { curl_multi_remove_handle(multi, exchange.easy); });
+    if (curl().multi_add_handle(multi, exchange.easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    const ScopeExit remove([&] { curl().multi_remove_handle(multi, exchange.easy); });
 
     const auto started = clock.now();
     auto last_moved = started;
     while (!clock.stopped()) {
         int count = 0;
-        if (curl_multi_perform(multi, &count) != CURLM_OK) return CURLE_FAILED_INIT;
-        if (const auto* const done = curl_multi_info_read(multi, &count)) return done->data.result;
+        if (curl().multi_perform(multi, &count) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (const auto* const done = curl().multi_info_read(multi, &count)) return done->data.result;
 
         const auto now = clock.now();
         if (std::exchange(exchange.moved_bytes, false)) last_moved = now;
         if (now - last_moved >= limits.silence || (limits.total && now - started >= *limits.total)) break;
-        curl_multi_poll(multi, nullptr, 0, poll_milliseconds, nullptr);
+        curl().multi_poll(multi, nullptr, 0, poll_milliseconds, nullptr);
     }
     return CURLE_OPERATION_TIMEDOUT;
 }
@@ -152,14 +152,13 @@ CURLcode perform(CURLM* multi, Exchange& exchange, Clock& clock, const HttpLimit
 }  // namespace
 
 struct HttpClient::Handles {
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), &curl_multi_cleanup};
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), &curl_easy_cleanup};
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl().multi_init(), curl().multi_cleanup};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl().easy_init(), curl().easy_cleanup};
 };
 
 HttpClient::HttpClient(Clock& clock, HttpLimits limits) : clock_(&clock), limits_(limits) {
-    static const auto initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     handles_ = std::make_unique<Handles>();
-    if (initialised != CURLE_OK || !handles_->multi || !handles_->easy) throw std::bad_alloc();
+    if (!handles_->multi || !handles_->easy) throw std::bad_alloc();
 }
 
 HttpClient::HttpClient(HttpClient&&) noexcept = default;
@@ -183,19 +182,19 @@ Result<HttpResponse> HttpClient::stream(const HttpRequest& request, const HttpSi
 
     auto* const easy = handles_->easy.get();
     Exchange exchange{easy, request, sink};
-    curl_easy_reset(easy);
+    curl().easy_reset(easy);
     set_address(easy, request.url, *url);
     set_body(easy, exchange);
     set_callbacks(easy, exchange);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, buffer_size);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect / 1ms));
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+    curl().easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, buffer_size);
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect / 1ms));
 
     const auto outcome = perform(handles_->multi.get(), exchange, *clock_, limits_);
     if (exchange.thrown) std::rethrow_exception(exchange.thrown);
-    if (outcome != CURLE_OK && !exchange.final_head_arrived) return fail(curl_easy_strerror(outcome));
+    if (outcome != CURLE_OK && !exchange.final_head_arrived) return fail(curl().easy_strerror(outcome));
     return HttpResponse{.status = exchange.status(), .complete = outcome == CURLE_OK};
 }
 

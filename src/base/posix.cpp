@@ -94,6 +94,10 @@ std::string hardware_model() {
     return ::sysctlbyname("hw.model", model.data(), &size, nullptr, 0) == 0 ? model.data() : "";
 }
 
+const char* curl_library_file() { return "/usr/lib/libcurl.4.dylib"; }
+
+const char* archive_library_file() { return "/usr/lib/libarchive.2.dylib"; }
+
 IoResult<Path> executable_path() {
     std::array<char, PATH_MAX> path{};
     auto size = static_cast<std::uint32_t>(path.size());
@@ -159,6 +163,10 @@ std::vector<LoadedImage> loaded_images() {
 }
 
 std::string hardware_model() { return std::string(trim(read_file("/sys/class/dmi/id/product_name").value_or(""))); }
+
+const char* curl_library_file() { return "libcurl.so.4"; }
+
+const char* archive_library_file() { return "libarchive.so.13"; }
 
 IoResult<Path> executable_path() { return real_path("/proc/self/exe"); }
 

@@ -55,6 +55,10 @@ std::vector<LoadedImage> loaded_images();
 /// The maker's name for this kind of computer, such as "Mac14,2"; empty when it is not known.
 std::string hardware_model();
 
+/// Where the system keeps libcurl and libarchive, for opening them.
+const char* curl_library_file();
+const char* archive_library_file();
+
 /// The running program's file.
 IoResult<Path> executable_path();
 

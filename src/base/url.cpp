@@ -3,9 +3,9 @@
 #include <charconv>
 #include <memory>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
+#include "base/curl_library.hpp"
 #include "base/text.hpp"
 
 namespace vendarilo {
@@ -13,8 +13,8 @@ namespace {
 
 std::optional<std::string> piece_of(CURLU* url, CURLUPart which) {
     char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
-    const std::unique_ptr<char, decltype(&curl_free)> owned(text, &curl_free);
+    if (curl().url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+    const std::unique_ptr<char, decltype(&curl_free)> owned(text, curl().free);
     return std::string(text);
 }
 
@@ -22,9 +22,10 @@ std::optional<std::string> piece_of(CURLU* url, CURLUPart which) {
 
 std::optional<Url> Url::parse(std::string_view address) {
     if (address.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl().url(), curl().url_cleanup);
     auto* const url = parsed.get();
-    if (!url || curl_url_set(url, CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    if (!url ||
+        curl().url_set(url, CURLUPART_URL, std::string(address).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
     return Url{

@@ -18,6 +18,9 @@ public:
 
     /// A process that is on its way out does not count: the call waits until it has gone.
     virtual Result<Claim> claim(const Path& data_folder) = 0;
+
+    /// Once granted, hands later starts over to this process. Until then, they wait for it.
+    virtual Result<> listen() = 0;
 };
 
 }  // namespace vendarilo

@@ -25,12 +25,11 @@ struct PageCall {
 };
 
 /// The one window that shows the service's pages. For the main thread only; before `create`, nothing has an effect.
-/// It is made hidden, so that it can be fitted to the screen before anyone sees it.
+/// It is made hidden and empty, so that it can be fitted to the screen before anyone sees it, and shown before its
+/// first page is asked for: a window that is already loading draws nothing until the page has something to show.
 class MainWindow {
 public:
     struct Options {
-        std::string address;
-
         /// Where the web view keeps its cookies and storage, and its cache.
         Path data_folder;
         Path cache_folder;
@@ -57,6 +56,9 @@ public:
         std::function<void(const std::string& document)> document_started;
 
         std::function<void(const PageCall& call)> called;
+
+        /// The top document has loaded, or failed to, or given way to another.
+        std::function<void()> loaded;
     };
 
     virtual ~MainWindow() = default;

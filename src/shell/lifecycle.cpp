@@ -4,6 +4,9 @@
 
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
+#include "base/crash.hpp"
+#include "base/digest.hpp"
+#include "base/http.hpp"
 #include "collab/autosave/autosave.hpp"
 #include "collab/start.hpp"
 #include "drive/actions.hpp"
@@ -38,6 +41,22 @@ collab::Listeners collab_listeners(Shell& shell) {
     };
 }
 
+/// What follows the main window, in order: so that the window gets drawn first, only once its first page has loaded,
+/// which comes after that drawing.
+/// Until then, a later start of the application waits for this one to listen.
+Result<> start_services(Shell& shell, const Settings& settings, bool signed_in) {
+    auto& app = shell.app;
+    TRY(shell.platform.instance.listen());
+    TRY(shell.tray.build());
+    collab::start(shell.collab, collab_listeners(shell));
+    overlay::start(shell.collab, shell.overlay);
+    if (signed_in) match_login_item(app, settings.autostart);
+    shell.updater.spawn();
+    collab::autosave::start(shell.collab);
+    start_drive(shell.drive, signed_in && !settings.dismounted);
+    return {};
+}
+
 /// Ends the programs that the application started. A second call finds nothing left to do.
 void stop_services(Shell& shell) {
     shell.drive.quit();
@@ -46,21 +65,29 @@ void stop_services(Shell& shell) {
 
 }  // namespace
 
-Result<> setup(Shell& shell, const std::vector<std::string>& launch_links) {
+Result<> setup(Shell& shell, const std::vector<std::string>& launch_links,
+               const std::function<void(Result<>)>& started) {
     auto& app = shell.app;
     const auto settings = load_settings(app);
     const auto signed_in = counts_as_signed_in(app);
     const auto linked_project = first_linked_project(launch_links);
     const auto stays_hidden = started_at_login(app.launch) && signed_in && !linked_project;
 
-    TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden));
-    TRY(shell.tray.build());
-    collab::start(shell.collab, collab_listeners(shell));
-    overlay::start(shell.collab, shell.overlay);
-    if (signed_in) match_login_item(app, settings.autostart);
-    shell.updater.spawn();
-    collab::autosave::start(shell.collab);
-    start_drive(shell.drive, signed_in && !settings.dismounted);
+    const auto start_the_rest = [&shell, settings, signed_in, started] {
+        Result<> outcome;
+        if (!run_catching("setup", [&] { outcome = start_services(shell, settings, signed_in); })) {
+            outcome = fail("setup stopped unexpectedly");
+        }
+        started(outcome);
+    };
+    TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden, start_the_rest));
+
+    // While the first page loads, which needs neither yet: loading libcurl with the libraries that it brings, and
+    // OpenSSL's setting up of its random generator at its first use, would hold up the window.
+    app.threads.spawn("setting up libcurl and OpenSSL", [] {
+        load_curl_library();
+        std::ignore = random_bytes(1);
+    });
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@ namespace vendarilo {
 
 struct Shell;
 
-/// Opens the main window and starts the services. Once, on the main thread; a failure ends the application.
-Result<> setup(Shell& shell, const std::vector<std::string>& launch_links);
+/// Opens the main window, and starts the services once its first page has loaded: `started` then gets the outcome of
+/// that. Once, on the main thread; a failure of either ends the application.
+Result<> setup(Shell& shell, const std::vector<std::string>& launch_links,
+               const std::function<void(Result<>)>& started);
 
 /// On the main thread, on every way out of the application.
 void run_exit_steps(Shell& shell);

@@ -24,11 +24,16 @@ Result<> run_event_loop(Shell& shell) {
     loop.run({
         .ready =
             [&](const std::vector<std::string>& links) {
+                // Setup's own outcome and that of the services that follow the first page, whichever fails.
+                const auto went = [&](const Result<>& outcome) {
+                    if (outcome) return;
+                    started = outcome;
+                    loop.exit();
+                };
                 // A setup that threw has left the application half made, which is no way to go on.
-                if (!run_catching("setup", [&] { started = setup(shell, links); })) {
-                    started = fail("setup stopped unexpectedly");
+                if (!run_catching("setup", [&] { went(setup(shell, links, went)); })) {
+                    went(fail("setup stopped unexpectedly"));
                 }
-                if (!started) loop.exit();
             },
         .reopened = [&] { show_main(shell); },
         .links_opened =

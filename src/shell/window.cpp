@@ -77,12 +77,13 @@ bool may_load(App& app, const std::string& address) {
 
 std::string shared_project_path(std::string_view project_id) { return fmt::format("/app/shared/{}", project_id); }
 
-Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible,
+                            std::function<void()> first_page_loaded) {
     auto& app = shell.app;
+    auto once = std::make_shared<std::function<void()>>(std::move(first_page_loaded));
     auto& window = shell.platform.main_window;
     TRY(window.create(
         {
-            .address = check_page(app, path),
             .data_folder = data_dir(app) / "web",
             .cache_folder = cache_dir(app) / "web",
         },
@@ -95,9 +96,14 @@ Result<> create_main_window(Shell& shell, std::string_view path, bool visible) {
             .document_started =
                 [&](const std::string& document) { shell.page.document_started(document, shell.router); },
             .called = [&](const PageCall& call) { shell.page.receive(call, shell.router); },
+            .loaded =
+                [once] {
+                    if (const auto first = std::exchange(*once, nullptr)) first();
+                },
         }));
     fit_into_work_area(app.window_frame);
     if (visible) window.bring_to_front();
+    window.load(check_page(app, path));
     return {};
 }
 

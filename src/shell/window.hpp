@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,9 @@ inline constexpr std::string_view settings_page_path = "/app/settings/desktop";
 
 std::string shared_project_path(std::string_view project_id);
 
-/// On the check page, which goes on to `path` once the service answers.
-Result<> create_main_window(Shell& shell, std::string_view path, bool visible);
+/// On the check page, which goes on to `path` once the service answers. The window is shown, when it is to be, before
+/// the page is asked for, and `first_page_loaded` runs once that page has loaded or failed to.
+Result<> create_main_window(Shell& shell, std::string_view path, bool visible, std::function<void()> first_page_loaded);
 
 void show_main(Shell& shell);
 

@@ -52,6 +52,7 @@ TEST(Setup, ChoosesTheFirstPageAndWhetherToShowIt) {
         computer.start();
 
         EXPECT_EQ(std::pair(computer.next_page(), computer.window.visible), std::pair(page, visible));
+        EXPECT_EQ(computer.window.loaded_while_hidden, !visible);
     }
 }
 
@@ -119,6 +120,25 @@ TEST(Setup, RewritesALoginItemThatStartsTheApplicationWhereItWasBefore) {
         EXPECT_EQ(written.size(), wanted ? 1 : 0);
         for (const auto& agent : written) EXPECT_THAT(content_of(agents / agent), testing::HasSubstr("/Applications/"));
     }
+}
+
+TEST(Setup, StartsTheServicesOnceTheFirstPageHasLoaded) {
+    ShellComputer computer;
+    prepare(computer, Account::Stored);
+    must(update_settings(computer.app, [](Settings& settings) { settings.autostart = true; }));
+    int starts = 0;
+
+    must(setup(computer.shell, {}, [&](const Result<>& started) {
+        must(started);
+        ++starts;
+    }));
+    computer.loop.run_pending();
+    EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(0, false));
+    EXPECT_TRUE(computer.window.visible);
+
+    computer.window.handlers.loaded();
+    computer.window.handlers.loaded();
+    EXPECT_EQ(std::pair(starts, must(login_item_enabled(computer.app))), std::pair(1, true));
 }
 
 TEST(Setup, StartsTheUpdateChecks) {

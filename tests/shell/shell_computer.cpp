@@ -14,7 +14,8 @@ ShellComputer::ShellComputer(const std::optional<std::string>& service_origin)
 }
 
 void ShellComputer::start() {
-    must(setup(shell, loop.launch_links));
+    must(setup(shell, loop.launch_links, [](const Result<>& started) { must(started); }));
+    window.handlers.loaded();
     loop.run_pending();
 }
 

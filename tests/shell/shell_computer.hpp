@@ -14,6 +14,7 @@ public:
     Result<Claim> outcome = Claim::Granted;
 
     Result<Claim> claim(const Path& /*data_folder*/) override { return outcome; }
+    Result<> listen() override { return {}; }
 };
 
 /// A computer with the whole shell on it, over a fake window system. The test's thread is the main thread. The

@@ -4,10 +4,34 @@
 
 #include <libsecret/secret.h>
 
+#include "base/shared_library.hpp"
 #include "host/config.hpp"
 
 namespace vendarilo {
 namespace {
+
+/// The functions of libsecret that are called. It brings libraries of its own that nothing else loads.
+struct SecretLibrary {
+    decltype(&secret_password_lookup_sync) lookup;
+    decltype(&secret_password_search_sync) search;
+    decltype(&secret_password_store_sync) store;
+    decltype(&secret_password_clear_sync) clear;
+    decltype(&secret_password_free) free;
+};
+
+const SecretLibrary& libsecret() {
+    static const SecretLibrary functions = [] {
+        const SharedLibrary library("libsecret-1.so.0");
+        SecretLibrary opened{};
+        library.resolve(opened.lookup, "secret_password_lookup_sync");
+        library.resolve(opened.search, "secret_password_search_sync");
+        library.resolve(opened.store, "secret_password_store_sync");
+        library.resolve(opened.clear, "secret_password_clear_sync");
+        library.resolve(opened.free, "secret_password_free");
+        return opened;
+    }();
+    return functions;
+}
 
 // The schema's name is not matched, since a locked keyring would not tell it.
 constexpr SecretSchema schema{
@@ -30,7 +54,7 @@ auto call(Function function, const KeychainItem& item, First... first) {
 
 /// Looking up and clearing both pass over a locked item as if there were none. A search does find it.
 Result<> confirm_absent(const KeychainItem& item) {
-    auto* const found = TRY(call(secret_password_search_sync, item, SECRET_SEARCH_NONE));
+    auto* const found = TRY(call(libsecret().search, item, SECRET_SEARCH_NONE));
     if (!found) return {};
     g_list_free_full(found, g_object_unref);
     return fail("The keyring is locked.");
@@ -40,8 +64,8 @@ Result<> confirm_absent(const KeychainItem& item) {
 
 Result<std::optional<std::string>> SecretServiceKeychain::load(const KeychainItem& item) {
     const std::scoped_lock turn(one_at_a_time_);
-    const std::unique_ptr<gchar, decltype(&secret_password_free)> secret(TRY(call(secret_password_lookup_sync, item)),
-                                                                         &secret_password_free);
+    const std::unique_ptr<gchar, decltype(&secret_password_free)> secret(TRY(call(libsecret().lookup, item)),
+                                                                         libsecret().free);
     if (secret) return std::string(secret.get());
     TRY(confirm_absent(item));
     return std::nullopt;
@@ -50,15 +74,14 @@ Result<std::optional<std::string>> SecretServiceKeychain::load(const KeychainIte
 Result<> SecretServiceKeychain::save(const KeychainItem& item, const std::string& secret) {
     const std::scoped_lock turn(one_at_a_time_);
     const auto label = fmt::format("{} ({})", item.service, item.account);
-    const auto stored =
-        TRY(call(secret_password_store_sync, item, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str()));
+    const auto stored = TRY(call(libsecret().store, item, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str()));
     if (!stored) return fail("The keyring did not store the item.");
     return {};
 }
 
 Result<> SecretServiceKeychain::remove(const KeychainItem& item) {
     const std::scoped_lock turn(one_at_a_time_);
-    TRY(call(secret_password_clear_sync, item));
+    TRY(call(libsecret().clear, item));
     return confirm_absent(item);
 }
 

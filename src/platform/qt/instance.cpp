@@ -46,7 +46,6 @@ Result<Instance::Claim> QtInstance::claim(const Path& data_folder) {
             return fail("Another Vendarilo runs and does not answer.");
         }
     }
-    TRY(listen());
     return Claim::Granted;
 }
 

@@ -15,9 +15,9 @@ public:
     QtInstance(QtEventLoop& loop, std::vector<std::string> arguments);
 
     Result<Claim> claim(const Path& data_folder) override;
+    Result<> listen() override;
 
 private:
-    Result<> listen();
     void hear_later_start(QLocalSocket& socket);
     bool hand_over(const std::string& socket_name) const;
 

@@ -139,7 +139,8 @@ QtMainWindow::~QtMainWindow() = default;
 
 Result<> QtMainWindow::create(const Options& options, Handlers handlers) {
     parts_ = std::make_unique<Parts>(options, std::move(handlers));
-    load(options.address);
+    QObject::connect(&parts_->page, &QWebEnginePage::loadFinished, &parts_->page,
+                     [this] { parts_->handlers.loaded(); });
     return {};
 }
 

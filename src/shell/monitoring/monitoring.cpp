@@ -12,10 +12,10 @@ Monitoring::~Monitoring() {
 }
 
 void Monitoring::init() {
-    auto destination = Destination::parse(app_.config.crash_report_dsn);
-    if (!destination) return;
+    // A build without a DSN reports nothing; one whose DSN names no destination drops every report.
+    if (app_.config.crash_report_dsn.empty()) return;
 
-    sender_.emplace(app_, std::move(*destination));
+    sender_.emplace(app_, app_.config.crash_report_dsn);
     earlier_handler_ = set_crash_handler(
         [this](std::string_view where, std::string_view what) { capture(exception_event(app_, where, what)); });
     // Before the application's lookups: a computer without a home folder reports, whatever a stray file says.

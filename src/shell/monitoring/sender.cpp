@@ -28,7 +28,7 @@ std::optional<Destination> Destination::parse(std::string_view dsn) {
                        *url->user};
 }
 
-Sender::Sender(App& app, Destination destination) : app_(app), destination_(std::move(destination)) {
+Sender::Sender(App& app, std::string dsn) : app_(app), dsn_(std::move(dsn)) {
     app.threads.spawn("the crash-report sender", [this] { deliver_forever(); });
 }
 
@@ -47,15 +47,18 @@ void Sender::flush(Duration limit) {
 }
 
 void Sender::deliver_forever() {
+    const auto destination = Destination::parse(dsn_);
     const auto authorization = fmt::format("Sentry sentry_version=7, sentry_key={}, sentry_client=vendarilo-desktop/{}",
-                                           destination_.public_key, app_.config.version);
+                                           destination ? destination->public_key : "", app_.config.version);
     while (auto body = take_next()) {
-        std::ignore =
-            HttpClient(app_.network_clock, {.total = 30s})
-                .send({.method = "POST",
-                       .url = destination_.envelope_url,
-                       .headers = {{"Content-Type", "application/x-sentry-envelope"}, {"X-Sentry-Auth", authorization}},
-                       .body = std::move(*body)});
+        if (destination) {
+            std::ignore = HttpClient(app_.network_clock, {.total = 30s})
+                              .send({.method = "POST",
+                                     .url = destination->envelope_url,
+                                     .headers = {{"Content-Type", "application/x-sentry-envelope"},
+                                                 {"X-Sentry-Auth", authorization}},
+                                     .body = std::move(*body)});
+        }
         queue_.update([](Queue& queue) { queue.delivering = false; });
     }
 }

@@ -19,12 +19,13 @@ struct Destination {
 };
 
 /// Delivers reports on a thread of its own. Nobody waits for the network, and a report that cannot be delivered is
-/// dropped.
+/// dropped, as is every report when the DSN does not name a destination.
 class Sender {
 public:
     static constexpr std::size_t most_waiting = 30;
 
-    Sender(App& app, Destination destination);
+    /// The DSN is read on that thread too, since reading an address needs libcurl, which the start does not wait for.
+    Sender(App& app, std::string dsn);
 
     /// Queues one item of the given type, such as "event", unless the queue is full.
     void send(std::string_view type, const Json& item);
@@ -44,7 +45,7 @@ private:
     std::optional<std::string> take_next();
 
     App& app_;
-    Destination destination_;
+    std::string dsn_;
     Monitor<Queue> queue_;
 };
 

@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 
 #include "base/aligned_buffer.hpp"
@@ -13,6 +11,7 @@
 #include "base/file.hpp"
 #include "base/files.hpp"
 #include "base/real_path.hpp"
+#include "shell/updater/archive_library.hpp"
 
 namespace vendarilo::updater {
 namespace {
@@ -47,12 +46,13 @@ public:
 
     Result<Path> unpack(std::string_view package) {
         if (!archive_) return damaged();
-        archive_read_support_filter_gzip(archive_.get());
-        archive_read_support_format_tar(archive_.get());
-        if (archive_read_open_memory(archive_.get(), package.data(), package.size()) != ARCHIVE_OK) return damaged();
+        libarchive().read_support_filter_gzip(archive_.get());
+        libarchive().read_support_format_tar(archive_.get());
+        if (libarchive().read_open_memory(archive_.get(), package.data(), package.size()) != ARCHIVE_OK)
+            return damaged();
 
         archive_entry* entry = nullptr;
-        for (int status = 0; (status = archive_read_next_header(archive_.get(), &entry)) != ARCHIVE_EOF;) {
+        for (int status = 0; (status = libarchive().read_next_header(archive_.get(), &entry)) != ARCHIVE_EOF;) {
             if (status < ARCHIVE_WARN) return damaged();
             TRY(take(entry));
         }
@@ -68,14 +68,14 @@ private:
     };
 
     Result<> take(archive_entry* entry) {
-        const auto name = path_or_empty(archive_entry_pathname(entry));
+        const auto name = path_or_empty(libarchive().entry_pathname(entry));
         TRY(check_name(name));
-        if (archive_entry_hardlink(entry)) return damaged();
+        if (libarchive().entry_hardlink(entry)) return damaged();
 
-        const auto kind = archive_entry_filetype(entry);
+        const auto kind = libarchive().entry_filetype(entry);
         TRY(ensure_folder(folder_ / (kind == AE_IFDIR ? name : name.parent_path())));
-        if (kind == AE_IFREG) return write_file(folder_ / name, archive_entry_perm(entry) & 0755);
-        if (kind == AE_IFLNK) links_.push_back({name, path_or_empty(archive_entry_symlink(entry))});
+        if (kind == AE_IFREG) return write_file(folder_ / name, libarchive().entry_perm(entry) & 0755);
+        if (kind == AE_IFLNK) links_.push_back({name, path_or_empty(libarchive().entry_symlink(entry))});
         if (kind != AE_IFLNK && kind != AE_IFDIR) return damaged();
         return {};
     }
@@ -96,7 +96,7 @@ private:
 
         const AlignedBuffer buffer(std::size_t{256} * 1024);
         const auto room = buffer.bytes();
-        while (const auto count = archive_read_data(archive_.get(), room.data(), room.size())) {
+        while (const auto count = libarchive().read_data(archive_.get(), room.data(), room.size())) {
             if (count < 0) return damaged();
             const auto written = file->write_all({room.data(), static_cast<std::size_t>(count)});
             if (!written) return could_not_write(path, written.error());
@@ -120,7 +120,7 @@ private:
         return {};
     }
 
-    std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), &archive_read_free};
+    std::unique_ptr<archive, decltype(&archive_read_free)> archive_{libarchive().read_new(), libarchive().read_free};
     Path folder_;
     Path bundle_name_;
     std::vector<Link> links_;
