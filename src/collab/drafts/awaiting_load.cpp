@@ -7,9 +7,14 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/held_set.hpp"
 #include "collab/drafts/queue.hpp"
+#include "collab/drafts/set_notes.hpp"
+#include "collab/events/page_events.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/paths.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -41,9 +46,15 @@ bool is_as_written(const UnloadedSet& done, const std::optional<transfer::FileSt
     return set && set->size == done.set_size && transfer::modified_ns(*set) == done.set_modified_ns;
 }
 
+FileMark mark_of(transfer::FileStamp set) { return {.size = set.size, .modified_ns = transfer::modified_ns(set)}; }
+
 void note_written(UnloadedSet& done, transfer::FileStamp set) {
     done.set_size = set.size;
     done.set_modified_ns = transfer::modified_ns(set);
+}
+
+void put_back_all_set_aside(const Path& folder, const UnloadedSet& done) {
+    for (const auto& aside : done.set_aside) put_back_set_aside(folder, aside);
 }
 
 /// The claim to the new base's work goes with its drafts, its base and the state.
@@ -63,7 +74,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
         }
     }
     TRY(save_state(folder, done.state));
-    put_back_set_aside(folder, done);
+    put_back_all_set_aside(folder, done);
     for (const auto& merge : done.merges) {
         const auto record = at(folder, merge);
         std::ignore = rename_path(record, with_ending(record, undone_ending));
@@ -71,10 +82,9 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     return {};
 }
 
-/// Live tells of a load only by a hello that names the set. A save of the set that it held, as Live offers one while
-/// it opens the next, reaches the link before that hello; a save after it is work on the new base, and may be on disk
-/// before the link has passed the hello on. So the file's stamp tells only while Live has reported no save since it
-/// was asked. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
+/// Live tells of a load by a hello that names the set, after the first hello of its connection, which tells only what
+/// it has open. The file as the application wrote it is then what Live loaded; once Live has saved it, the save's
+/// content tells. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
 /// caller that settles the record, notes the load.
 std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder, const UnloadedSet& done) {
     const auto heard = collab.live.heard();
@@ -85,10 +95,39 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
     const auto awaited = known->find(path_key(folder));
     if (awaited == known->end()) return std::nullopt;
     auto& seen = awaited->second;
-    if (named && heard.hellos > seen.asked_at.hellos && !seen.loaded_intact) {
-        seen.loaded_intact = heard.saves == seen.asked_at.saves || as_written;
+    // As after a restart, the script may have connected again while Live still holds the set from before.
+    if (heard.connections > seen.asked_at.connections) {
+        known->erase(awaited);
+        return std::nullopt;
     }
+    if (named && as_written && heard.loads() > seen.asked_at.loads()) seen.loaded = true;
     return seen;
+}
+
+/// Which set Live saved over the written one: its object ids as Live reported them with the save, or failing that as
+/// the file holds them, and the file's content.
+Result<HeldSet> judge_save(Collab& collab, const Path& folder, const UnloadedSet& done, const Path& set,
+                           transfer::FileStamp stamp) {
+    if (!done.written || !done.earlier) return HeldSet::Unknown;
+    auto saved = TRY(marks_of(collab, set));
+    if (auto reported = reported_ids(folder, stamp)) saved.uids = std::move(*reported);
+    return which_set_saved(*done.written, *done.earlier, saved);
+}
+
+/// Neither base can claim the save, so it waits among the set's copies for the user, and no draft is made of it.
+Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, const Path& set,
+                        transfer::FileStamp stamp) {
+    const auto& folder = held.folder();
+    const auto id = new_stamp(collab.app);
+    TRY(copy_atomic(set, kept::copy_path(folder, id)));
+    kept::note(folder, id, done.merges.empty() ? "version" : "merge", done.state.set_name);
+    done.undecided = mark_of(stamp);
+    TRY(write_unloaded_set(folder, done));
+    events::emit_error(collab.app, held.project_id(), "draft_failed",
+                       fmt::format("Vendarilo cannot tell which version this save of {} builds on, so it is kept among "
+                                   "the set's copies and not shared. Open {} in Live to continue.",
+                                   path_text(set.stem()), path_text(set.stem())));
+    return {};
 }
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
@@ -110,13 +149,13 @@ Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
     return {};
 }
 
-void put_back_set_aside(const Path& folder, const UnloadedSet& done) {
-    const auto aside_folder = before_merge_dir(folder) / done.stamp;
-    for (const auto& [path, sha256] : done.replaced) {
-        const auto aside = at(aside_folder, path);
+void put_back_set_aside(const Path& folder, const SetAside& aside) {
+    const auto aside_folder = before_merge_dir(folder) / aside.stamp;
+    for (const auto& [path, sha256] : aside.files) {
+        const auto kept = at(aside_folder, path);
         const auto place = at(folder, path);
-        if (!is_file(aside) || !holds_only(place, sha256)) continue;
-        if (const auto back = transfer::keep_aside(aside, place); !back) {
+        if (!is_file(kept) || !holds_only(place, sha256)) continue;
+        if (const auto back = transfer::keep_aside(kept, place); !back) {
             log_line("[collab] could not put {} back: {}", path_text(place), back.error());
         }
     }
@@ -128,6 +167,9 @@ Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet 
     if (auto earlier = TRY(read_unloaded_set(folder))) {
         // Live still holds the set from before that write.
         earlier->set = std::move(done.set);
+        earlier->written = std::move(done.written);
+        earlier->undecided.reset();
+        earlier->set_aside.insert(earlier->set_aside.end(), done.set_aside.begin(), done.set_aside.end());
         earlier->merges.insert(earlier->merges.end(), done.merges.begin(), done.merges.end());
         done = std::move(*earlier);
     }
@@ -159,10 +201,10 @@ void note_set_in_live(Collab& collab) {
     });
 }
 
-Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
+Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
     const auto& folder = held.folder();
-    const auto done = TRY(read_unloaded_set(folder));
-    if (!done) return false;
+    auto done = TRY(read_unloaded_set(folder));
+    if (!done) return WrittenSet::Settled;
 
     const auto set = at(folder, done->set);
     const auto earlier_set = LocalCopy{folder, done->state}.set();
@@ -171,30 +213,39 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     // A new file that Live has open is one that it has loaded.
     const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
     const auto awaited = note_load_if_seen(collab, folder, *done);
-    const auto loaded_intact = awaited ? awaited->loaded_intact : std::nullopt;
-    if (moved_on || new_file_open || loaded_intact == true) {
+    if (moved_on || new_file_open || (awaited && awaited->loaded)) {
         forget_unloaded_set(collab, held);
-        return false;
+        return WrittenSet::Settled;
     }
 
-    if (!loaded_intact) {
-        const auto stamp = transfer::stamp_of(set);
-        if (is_as_written(*done, stamp)) {
-            if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
-            return true;
-        }
-        // Such as an undo of a merge into the set: Live still holds the one from before.
-        if (stamp && collab.live.is_own_write(set)) {
-            auto rewritten = *done;
-            note_written(rewritten, *stamp);
-            TRY(write_unloaded_set(folder, rewritten));
-            return true;
-        }
+    const auto stamp = transfer::stamp_of(set);
+    if (is_as_written(*done, stamp)) {
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        return WrittenSet::Unloaded;
     }
+    // Such as an undo of a merge into the set: Live still holds the one from before.
+    if (stamp && collab.live.is_own_write(set)) {
+        note_written(*done, *stamp);
+        done->written = TRY(marks_of(collab, set));
+        done->undecided.reset();
+        TRY(write_unloaded_set(folder, *done));
+        return WrittenSet::Unloaded;
+    }
+    if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
 
-    TRY(take_back(held, *done));
-    forget_unloaded_set(collab, held);
-    return false;
+    switch (stamp ? TRY(judge_save(collab, folder, *done, set, *stamp)) : HeldSet::Earlier) {
+        case HeldSet::Written:
+            forget_unloaded_set(collab, held);
+            return WrittenSet::Settled;
+        case HeldSet::Earlier:
+            TRY(take_back(held, *done));
+            forget_unloaded_set(collab, held);
+            return WrittenSet::TakenBack;
+        case HeldSet::Unknown:
+            TRY(keep_undecided(collab, held, *std::move(done), set, *stamp));
+            return WrittenSet::Undecided;
+    }
+    return WrittenSet::Undecided;
 }
 
 }  // namespace vendarilo::collab::drafts

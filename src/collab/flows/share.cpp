@@ -3,6 +3,7 @@
 #include "base/json_file.hpp"
 #include "base/log.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/new_version.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/events/page_events.hpp"
@@ -140,9 +141,12 @@ Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std:
     const auto held = TRY(collab.project_lock(project_id, folder));
 
     TRY(drafts::catch_up_locked(collab, held, api));
+    const bool undecided = TRY(drafts::settle_unloaded_set_locked(collab, held)) == drafts::WrittenSet::Undecided;
     const LocalCopy copy{folder, TRY(load_state(folder))};
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));
+    // Which base the set builds on is not known, so what it would drop from main is not known either.
+    if (undecided && mode.kind != ShareMode::Sure) return Losing{.number = head.number};
     const bool head_moved = head.id != copy.state.base_version_id;
     if (head_moved && !live) return Behind{};
 
