@@ -234,9 +234,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
 
     switch (stamp ? TRY(judge_save(collab, folder, *done, set, *stamp)) : HeldSet::Earlier) {
-        case HeldSet::Written:
-            forget_unloaded_set(collab, held);
-            return WrittenSet::Settled;
+        case HeldSet::Written: forget_unloaded_set(collab, held); return WrittenSet::Settled;
         case HeldSet::Earlier:
             TRY(take_back(held, *done));
             forget_unloaded_set(collab, held);

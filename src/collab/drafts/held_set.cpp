@@ -18,7 +18,8 @@ std::set<std::string> ids_of(const Json& uids) {
     return ids;
 }
 
-bool bears_any_of(const std::set<std::string>& ids, const std::set<std::string>& own, const std::set<std::string>& other) {
+bool bears_any_of(const std::set<std::string>& ids, const std::set<std::string>& own,
+                  const std::set<std::string>& other) {
     return std::ranges::any_of(ids, [&](const std::string& id) { return own.contains(id) && !other.contains(id); });
 }
 

@@ -30,7 +30,8 @@ Result<LocalCopy> copy_open_in_live(Collab& collab, const std::string& project_i
     TRY(require_open(collab.live, copy.set()));
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
     const auto written = TRY(drafts::settle_unloaded_set_locked(collab, held));
-    if (written == drafts::WrittenSet::Unloaded || written == drafts::WrittenSet::Undecided) return not_open(copy.set());
+    if (written == drafts::WrittenSet::Unloaded || written == drafts::WrittenSet::Undecided)
+        return not_open(copy.set());
     return flows::existing_copy(collab, project_id);
 }
 

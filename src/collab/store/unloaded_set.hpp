@@ -94,9 +94,8 @@ struct UnloadedSet {
                       field("setModifiedNs", &UnloadedSet::set_modified_ns), field("draft", &UnloadedSet::draft),
                       field("setAside", &UnloadedSet::set_aside).or_default(),
                       field("replaced", &UnloadedSet::replaced).or_default(),
-                      field("merges", &UnloadedSet::merges).or_default(),
-                      field("written", &UnloadedSet::written), field("earlier", &UnloadedSet::earlier),
-                      field("undecided", &UnloadedSet::undecided));
+                      field("merges", &UnloadedSet::merges).or_default(), field("written", &UnloadedSet::written),
+                      field("earlier", &UnloadedSet::earlier), field("undecided", &UnloadedSet::undecided));
     }
 };
 
