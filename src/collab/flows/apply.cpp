@@ -71,7 +71,9 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() {
 
 Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) {
     auto merged = copy;
-    merged.state = TRY(place_set(collab.app, copy, new_set, plan.head_number));
+    auto placed = TRY(place_set(collab.app, copy, new_set, plan.head_number, stamp));
+    if (!placed) return set_changed();
+    merged.state = *std::move(placed);
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
     if (!renamed) stamp = transfer::stamp_of(copy.set());

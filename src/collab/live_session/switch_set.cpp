@@ -10,6 +10,7 @@
 #include "collab/drafts/making.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/open.hpp"
+#include "collab/flows/place_set.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/kept/kept.hpp"
 #include "collab/live_session/file_backup.hpp"
@@ -17,7 +18,6 @@
 #include "collab/live_session/start_rule.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/stamps.hpp"
-#include "collab/transfer/checked_replace.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {
@@ -70,14 +70,8 @@ struct Switch {
     Result<> await_load();
     Result<> load_in_live() const;
 
-    /// Puts that file in the set's place while the set is as `known_set` says. A save of Live's that lands meanwhile
-    /// stays, or goes among the set's copies.
     Result<bool> replace_unless_saved(const Path& from) const {
-        const auto id = new_stamp(collab.app);
-        const auto aside = kept::copy_path(copy.folder, id);
-        auto replaced_set = transfer::replace_checked(from, copy.set(), *known_set, aside);
-        if (is_file(aside)) kept::note(copy.folder, id, "version", copy.state.set_name);
-        return replaced_set;
+        return flows::replace_unless_saved(collab.app, copy, from, *known_set, "version");
     }
 
     /// Live does not wait for the project's lock, and holds the old set until it has loaded the new one.

@@ -15,7 +15,8 @@ void flush_folder_of(const Path& path) {
 }  // namespace
 
 Result<bool> replace_checked(const Path& from, const Path& target, const FileStamp& checked, const Path& aside) {
-    const auto incoming = tmp_beside(target);
+    // Not the name of another writer's temporary file.
+    const auto incoming = with_ending(target, ".replacing");
     auto copied = copy_regular_file(from, incoming);
     if (copied) copied = flush_to_disk(incoming);
     if (!copied) {

@@ -212,12 +212,15 @@ TEST_F(Switching, ThatFailsHalfWayPutsSetBaseStateAndFilesBack) {
     const auto before = set_and_base(ann);
 
     const auto folder = ann.folder();
-    for (const auto& file : {collab::base_set_file(folder), collab::base_manifest_file(folder), ann.set_path(),
-                             collab::state_file(folder), collab::drafts::queue_file(folder)}) {
-        put_file(tmp_beside(file) / "in the way", "");
-        EXPECT_FALSE(join(ann, switching)) << file;
-        EXPECT_EQ(set_and_base(ann), before) << file;
-        must(remove_tree(tmp_beside(file)));
+    // The set changes places with the version's in one step, from a file of its own.
+    for (const auto& temporary :
+         {tmp_beside(collab::base_set_file(folder)), tmp_beside(collab::base_manifest_file(folder)),
+          with_ending(ann.set_path(), ".replacing"), tmp_beside(collab::state_file(folder)),
+          tmp_beside(collab::drafts::queue_file(folder))}) {
+        put_file(temporary / "in the way", "");
+        EXPECT_FALSE(join(ann, switching)) << temporary;
+        EXPECT_EQ(set_and_base(ann), before) << temporary;
+        must(remove_tree(temporary));
     }
     must(ann.engine.fail_command("pack"));
     EXPECT_FALSE(join(ann, switching));

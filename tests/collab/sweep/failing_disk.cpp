@@ -1,6 +1,7 @@
 #include "tests/collab/sweep/failing_disk.hpp"
 
 #include <cerrno>
+#include <optional>
 
 #include "base/guarded.hpp"
 
@@ -27,6 +28,24 @@ bool must_fail(std::string_view path) {
     return true;
 }
 
+struct Meanwhile {
+    std::string target;
+    std::function<void()> event;
+};
+
+Guarded<std::optional<Meanwhile>>& present_meanwhile() {
+    static Guarded<std::optional<Meanwhile>> meanwhile;
+    return meanwhile;
+}
+
+void before_move_onto(std::string_view path) {
+    std::optional<Meanwhile> due;
+    if (const auto meanwhile = present_meanwhile().lock(); *meanwhile && (*meanwhile)->target == path) {
+        due.swap(*meanwhile);
+    }
+    if (due) due->event();
+}
+
 int disk_full() {
     errno = ENOSPC;
     return -1;
@@ -42,13 +61,27 @@ FailingDisk::~FailingDisk() { present_plan().exchange({}); }
 
 std::string FailingDisk::struck() { return present_plan().lock()->struck; }
 
-// The linker sends this program's calls of the two functions here, and dictates the names.
+BeforeMoveOnto::BeforeMoveOnto(const Path& target, std::function<void()> meanwhile) {
+    present_meanwhile().exchange(Meanwhile{target.native(), std::move(meanwhile)});
+}
+
+BeforeMoveOnto::~BeforeMoveOnto() { present_meanwhile().exchange(std::nullopt); }
+
+// The linker sends this program's calls of these functions here, and dictates the names.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" {
 int __real_rename(const char* from, const char* to);
+int __real_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags);
 int __real_unlink(const char* path);
 
-int __wrap_rename(const char* from, const char* to) { return must_fail(to) ? disk_full() : __real_rename(from, to); }
+int __wrap_rename(const char* from, const char* to) {
+    before_move_onto(to);
+    return must_fail(to) ? disk_full() : __real_rename(from, to);
+}
+int __wrap_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags) {
+    before_move_onto(to);
+    return must_fail(to) ? disk_full() : __real_renameat2(from_folder, from, to_folder, to, flags);
+}
 int __wrap_unlink(const char* path) { return must_fail(path) ? disk_full() : __real_unlink(path); }
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)

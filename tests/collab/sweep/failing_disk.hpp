@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/path.hpp"
 
 namespace vendarilo::test {
@@ -16,6 +18,16 @@ public:
 
     /// The first path whose change failed; empty when none has.
     static std::string struck();
+};
+
+/// While it lives, the first time that a file is moved onto `target`, `meanwhile` runs just before, as when another
+/// program writes the file at that very moment. What `meanwhile` does itself goes ahead undisturbed.
+class BeforeMoveOnto {
+public:
+    BeforeMoveOnto(const Path& target, std::function<void()> meanwhile);
+    BeforeMoveOnto(const BeforeMoveOnto&) = delete;
+    BeforeMoveOnto& operator=(const BeforeMoveOnto&) = delete;
+    ~BeforeMoveOnto();
 };
 
 }  // namespace vendarilo::test
