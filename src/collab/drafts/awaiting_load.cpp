@@ -104,16 +104,6 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
     return seen;
 }
 
-/// Which set Live saved over the written one: its object ids as Live reported them with the save, or failing that as
-/// the file holds them, and the file's content.
-Result<HeldSet> judge_save(Collab& collab, const Path& folder, const UnloadedSet& done, const Path& set,
-                           transfer::FileStamp stamp) {
-    if (!done.written || !done.earlier) return HeldSet::Unknown;
-    auto saved = TRY(marks_of(collab, set));
-    if (auto reported = reported_ids(folder, stamp)) saved.uids = std::move(*reported);
-    return which_set_saved(*done.written, *done.earlier, saved);
-}
-
 /// Neither base can claim the save, so it waits among the set's copies for the user, and no draft is made of it.
 Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, const Path& set,
                         transfer::FileStamp stamp) {
@@ -128,6 +118,25 @@ Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet don
                                    "the set's copies and not shared. Open {} in Live to continue.",
                                    path_text(set.stem()), path_text(set.stem())));
     return {};
+}
+
+/// A switch that ended before its state named the version goes on to name it. Drafts that were waiting keep their
+/// descent from the base before.
+Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
+    const auto& folder = held.folder();
+    auto state = TRY(load_state(folder));
+    if (state.base_version_id == done.switching->from) {
+        TRY(update_queue(held, [&](Queue& queue) {
+            if (queue.items.empty() || queue.items.front().parent_id) return;
+            queue.items.front().parent_id = state.last_draft_id.value_or(state.base_version_id);
+        }));
+        state.base_version_id = done.switching->to;
+        state.base_number = done.switching->number;
+        state.forget_last_draft();
+        TRY(save_state(folder, state));
+    }
+    done.switching.reset();
+    return write_unloaded_set(folder, done);
 }
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
@@ -161,22 +170,34 @@ void put_back_set_aside(const Path& folder, const SetAside& aside) {
     }
 }
 
-Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
-                           live_link::Heard asked_at) {
+Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done,
+                           std::optional<transfer::FileStamp> written, live_link::Heard asked_at) {
     const auto& folder = held.folder();
     if (auto earlier = TRY(read_unloaded_set(folder))) {
         // Live still holds the set from before that write.
         earlier->set = std::move(done.set);
         earlier->written = std::move(done.written);
+        earlier->switching = std::move(done.switching);
         earlier->undecided.reset();
         earlier->set_aside.insert(earlier->set_aside.end(), done.set_aside.begin(), done.set_aside.end());
         earlier->merges.insert(earlier->merges.end(), done.merges.begin(), done.merges.end());
         done = std::move(*earlier);
     }
-    note_written(done, written);
+    // No file is dated to the start of the epoch, and neither is one that is yet to be written.
+    note_written(done, written.value_or(transfer::FileStamp{}));
     TRY(write_unloaded_set(folder, done));
     (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = asked_at};
     return {};
+}
+
+Result<> note_switch_done(const HeldProject& held, transfer::FileStamp written,
+                          const std::optional<std::string>& draft) {
+    auto done = TRY(read_unloaded_set(held.folder()));
+    if (!done) return {};
+    note_written(*done, written);
+    if (!done->draft) done->draft = draft;
+    done->switching.reset();
+    return write_unloaded_set(held.folder(), *done);
 }
 
 void forget_unloaded_set(Collab& collab, const HeldProject& held) {
@@ -205,6 +226,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     const auto& folder = held.folder();
     auto done = TRY(read_unloaded_set(folder));
     if (!done) return WrittenSet::Settled;
+    if (done->switching) TRY(finish_switch(held, *done));
 
     const auto set = at(folder, done->set);
     const auto earlier_set = LocalCopy{folder, done->state}.set();
@@ -232,8 +254,26 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
         return WrittenSet::Unloaded;
     }
     if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
+    if (!stamp) {
+        TRY(take_back(held, *done));
+        forget_unloaded_set(collab, held);
+        return WrittenSet::TakenBack;
+    }
 
-    switch (stamp ? TRY(judge_save(collab, folder, *done, set, *stamp)) : HeldSet::Earlier) {
+    auto saved = TRY(marks_of(collab, set));
+    // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
+    if (done->written && saved.fp && saved.fp == done->written->fp) {
+        note_written(*done, *stamp);
+        done->undecided.reset();
+        TRY(write_unloaded_set(folder, *done));
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        return WrittenSet::Unloaded;
+    }
+    // The ids as Live reported them with this very save, or failing that as the file holds them.
+    if (auto reported = reported_ids(folder, *stamp)) saved.uids = std::move(*reported);
+    const auto held_set =
+        done->written && done->earlier ? which_set_saved(*done->written, *done->earlier, saved) : HeldSet::Unknown;
+    switch (held_set) {
         case HeldSet::Written: forget_unloaded_set(collab, held); return WrittenSet::Settled;
         case HeldSet::Earlier:
             TRY(take_back(held, *done));

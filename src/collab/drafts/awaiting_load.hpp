@@ -18,12 +18,17 @@ Result<> keep_base_before_switch(const Path& folder, const std::string& stamp);
 /// the switch put there. A file that cannot go back stays in before-merge.
 void put_back_set_aside(const Path& folder, const SetAside& aside);
 
-/// Call it once the set and the base are written, and before the state names the new base and Live is asked to load
-/// the set: `written` is the set file as the application left it, and `asked_at` what the link has heard so far. The
+/// Call it before the state names the new base and Live is asked to load the set: `written` is the set file as the
+/// application left it, nothing while it has yet to write it, and `asked_at` what the link has heard so far. The
 /// record tells the written set and the one before by their marks. Where Live has yet to load an earlier write, the
 /// way back still leads to the base and the set from before that one, and what each switch set aside goes back.
-Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
-                           live_link::Heard asked_at);
+Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done,
+                           std::optional<transfer::FileStamp> written, live_link::Heard asked_at);
+
+/// Call it once the state names the switch's version: `written` is the set file as the switch left it, and `draft` the
+/// switch's own.
+Result<> note_switch_done(const HeldProject& held, transfer::FileStamp written,
+                          const std::optional<std::string>& draft);
 
 /// Call it once Live has loaded the set, or when its write has been undone.
 void forget_unloaded_set(Collab& collab, const HeldProject& held);

@@ -142,25 +142,27 @@ Result<> Switch::keep_old_sets(bool replaces_set) const {
 }
 
 Result<> Switch::install(bool replaces_set) {
+    // On disk before the first of the version's files, since Live may save the old set over it at any time after, and
+    // the application may end before the state names the version.
+    if (replaces_set) {
+        done.switching = {.from = copy.state.base_version_id, .to = version_id, .number = *version.number};
+        const auto heard = collab.live.heard();
+        hellos_before = heard.hellos;
+        TRY(drafts::note_unloaded_set(collab, held, done, std::nullopt, heard));
+    }
     TRY(copy_atomic(fetched, base_set_file(copy.folder)));
     TRY(write_json(base_manifest_file(copy.folder), version.manifest));
     if (replaces_set) TRY(replace_set());
     std::optional<drafts::Item> draft;
     if (!copy.state.listens_only()) draft = TRY(pack_switched_set());
 
-    // On disk before the state names the version, since a save of the old set may come at any time after.
-    if (replaces_set) {
-        if (draft) done.draft = draft->packed;
-        const auto heard = collab.live.heard();
-        hellos_before = heard.hellos;
-        TRY(drafts::note_unloaded_set(collab, held, done, *known_set, heard));
-    }
-
     auto state = copy.state;
     state.base_version_id = version_id;
     state.base_number = *version.number;
     state.forget_last_draft();
     TRY(save_state(copy.folder, state));
+    if (replaces_set)
+        TRY(drafts::note_switch_done(held, *known_set, draft ? std::optional(draft->packed) : std::nullopt));
     TRY(mark_live_project(copy.folder));
     if (draft) TRY(restart_drafts(*draft));
     return {};

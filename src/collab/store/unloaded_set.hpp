@@ -52,6 +52,18 @@ struct SetAside {
     static auto json_fields() { return fields(field("stamp", &SetAside::stamp), field("files", &SetAside::files)); }
 };
 
+/// A switch on its way: from the base that the state names to a version of main.
+struct SwitchingBase {
+    std::string from;
+    std::string to;
+    std::int64_t number = 0;
+
+    static auto json_fields() {
+        return fields(field("from", &SwitchingBase::from), field("to", &SwitchingBase::to),
+                      field("number", &SwitchingBase::number));
+    }
+};
+
 struct UnloadedSet {
     /// Names what was kept in before-merge of the base and what belongs with it.
     std::string stamp;
@@ -84,6 +96,10 @@ struct UnloadedSet {
     std::optional<SetMarks> written;
     std::optional<SetMarks> earlier;
 
+    /// Until the state names the version. A record that still has it after a restart finishes the switch, since the
+    /// set and the base may be the version's by then; what Live saves then tells whether it goes back.
+    std::optional<SwitchingBase> switching;
+
     /// The save of Live's over the written set that told neither set for the one that Live holds. It is kept among the
     /// copies, and makes no draft.
     std::optional<FileMark> undecided;
@@ -95,7 +111,8 @@ struct UnloadedSet {
                       field("setAside", &UnloadedSet::set_aside).or_default(),
                       field("replaced", &UnloadedSet::replaced).or_default(),
                       field("merges", &UnloadedSet::merges).or_default(), field("written", &UnloadedSet::written),
-                      field("earlier", &UnloadedSet::earlier), field("undecided", &UnloadedSet::undecided));
+                      field("earlier", &UnloadedSet::earlier), field("switching", &UnloadedSet::switching),
+                      field("undecided", &UnloadedSet::undecided));
     }
 };
 
