@@ -53,6 +53,13 @@ void note_written(UnloadedSet& done, transfer::FileStamp set) {
     done.set_modified_ns = transfer::modified_ns(set);
 }
 
+/// The file as it is now is the written set.
+Result<> rewrite_as_written(const Path& folder, UnloadedSet& done, transfer::FileStamp set) {
+    note_written(done, set);
+    done.undecided.reset();
+    return write_unloaded_set(folder, done);
+}
+
 void put_back_all_set_aside(const Path& folder, const UnloadedSet& done) {
     for (const auto& aside : done.set_aside) put_back_set_aside(folder, aside);
 }
@@ -247,10 +254,8 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     }
     // Such as an undo of a merge into the set: Live still holds the one from before.
     if (stamp && collab.live.is_own_write(set)) {
-        note_written(*done, *stamp);
         done->written = TRY(marks_of(collab, set));
-        done->undecided.reset();
-        TRY(write_unloaded_set(folder, *done));
+        TRY(rewrite_as_written(folder, *done, *stamp));
         return WrittenSet::Unloaded;
     }
     if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
@@ -263,9 +268,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     auto saved = TRY(marks_of(collab, set));
     // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
     if (done->written && saved.fp && saved.fp == done->written->fp) {
-        note_written(*done, *stamp);
-        done->undecided.reset();
-        TRY(write_unloaded_set(folder, *done));
+        TRY(rewrite_as_written(folder, *done, *stamp));
         if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
         return WrittenSet::Unloaded;
     }

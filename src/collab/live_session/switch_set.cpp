@@ -103,8 +103,11 @@ Result<> Switch::run(const Api& api) {
 
 void Switch::put_back() const {
     // Only while the set is still the version's, which replaced the kept copy. A set that Live saved meanwhile stays.
-    if (const auto kept = kept::copy_path(copy.folder, stamp); replaced && known_set && is_file(kept)) {
+    if (const auto kept = kept::copy_path(copy.folder, stamp); replaced && is_file(kept)) {
         if (const auto back = replace_unless_saved(kept); !back) log_line("[live] {}", back.error());
+    } else if (replaced && !saved_meanwhile()) {
+        // There was no set file before.
+        std::ignore = remove_item(copy.set());
     }
     if (old_records) old_records->put_back();
     for (const auto& aside : done.set_aside) drafts::put_back_set_aside(copy.folder, aside);

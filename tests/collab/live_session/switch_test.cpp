@@ -8,6 +8,7 @@
 #include "collab/kept/kept.hpp"
 #include "collab/live_session/question.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/store/unloaded_set.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 
 namespace vendarilo::test {
@@ -329,6 +330,43 @@ TEST_F(Switching, AddedToTheRecordOfAMergeKeepsWhatItSetAside) {
     ann.save();
     EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "Ann's kick");
     EXPECT_EQ(ann.state().base_number, 1);
+}
+
+TEST_F(Switching, KeepsASaveThatTellsNeitherSetAmongTheCopiesAndDraftsItOnNeitherBase) {
+    seed_version(bob, song_with_bass("Bob's"));
+    // A track that neither set has, while the two have the same tracks.
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+    const auto queued = ann.queue().items.size();
+
+    ann.save();
+    EXPECT_EQ(ann.queue().items.size(), queued);
+    std::vector<std::string> kept;
+    for (const auto& copy : collab::kept::all(ann.folder(), "")) {
+        kept.push_back(content_of(collab::kept::copy_path(ann.folder(), copy.id)));
+    }
+    EXPECT_THAT(kept, testing::Contains(content_of(ann.set_path())));
+    EXPECT_THAT(ann.errors(), testing::Contains(testing::StartsWith("draft_failed: Vendarilo cannot tell")));
+    EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.");
+    EXPECT_TRUE(std::holds_alternative<collab::flows::Losing>(must(share_from_page(ann))));
+}
+
+TEST_F(Switching, RefusesARecordThatLeadsOutOfTheProject) {
+    const auto folder = ann.folder();
+    const auto state = ann.state();
+    const std::vector<std::function<void(collab::UnloadedSet&)>> leads_out{
+        [](auto& record) { record.set = "../Other/Song.als"; },
+        [](auto& record) { record.stamp = "../../Elsewhere"; },
+        [](auto& record) { record.merges = {"Samples/../../x.json"}; },
+        [](auto& record) { record.set_aside = {{.stamp = "s", .files = {{"/etc/passwd", ""}}}}; },
+    };
+    for (const auto& change : leads_out) {
+        collab::UnloadedSet record{.stamp = "20240101T000000.000Z", .state = state, .set = "Song.als"};
+        change(record);
+        must(collab::write_unloaded_set(folder, record));
+        EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
+        EXPECT_EQ(ann.state(), state);
+    }
 }
 
 /// After a merge into the set that Live has yet to load: whether the merge is undone, or the application restarts.
