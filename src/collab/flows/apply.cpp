@@ -116,7 +116,7 @@ Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapsho
                      .merges = {snapshot.record_in_project()},
                      .written = TRY(drafts::marks_of(collab, merged.set())),
                      .earlier = earlier};
-    return drafts::note_unloaded_set(collab, held, std::move(done), *written, collab.live.heard());
+    return drafts::note_unloaded_set(collab, held, std::move(done), written, collab.live.heard());
 }
 
 Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {
