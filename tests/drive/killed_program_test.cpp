@@ -98,7 +98,7 @@ TEST_F(KilledProgram, WhatWasKeptUnderOneSpellingOfTheAccountIsUploadedUnderAnot
     computer.sign_in("ann@example.com", "dev_ann");
     start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
-    EXPECT_TRUE(reaches_the_server("Take.wav", take))
+    EXPECT_TRUE(reaches_the_server_somehow("Take.wav", take))
         << testing::PrintToString(files_below(on_server)) << " " << drive.state().note.value_or("");
 }
 
@@ -113,7 +113,7 @@ TEST_F(KilledProgram, WhatAnEarlierVersionKeptInAFolderNamedAfterItsSettingsIsUp
 
     start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
-    EXPECT_TRUE(reaches_the_server("Take.wav", take));
+    EXPECT_TRUE(reaches_the_server_somehow("Take.wav", take));
     EXPECT_THAT(must(folder_items(account_folder / "vfs")), ElementsAre(account_folder / "vfs/vendarilo"));
 }
 

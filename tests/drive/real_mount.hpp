@@ -119,6 +119,16 @@ protected:
     }
 
     /// Waits for the one recovered copy of the file on the server, with all its bytes, and for the note that names it.
+    /// Whether the bytes reach the server under the file's name, or beside it as its one recovered copy: which of the
+    /// two depends on whether the program had written the copy's record when it was killed.
+    bool reaches_the_server_somehow(const std::string& name, const std::string& bytes) {
+        return eventually([&] {
+            const auto found = recovered_on_server(name);
+            return read_file(on_server / name).value_or("") == bytes ||
+                   (found.size() == 1 && read_file(on_server / found.front()).value_or("") == bytes);
+        });
+    }
+
     bool is_recovered_whole(const Path& name, const std::string& bytes) {
         const bool there = eventually([&] {
             const auto found = recovered_on_server(name);

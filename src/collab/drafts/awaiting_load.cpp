@@ -7,9 +7,14 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/held_set.hpp"
 #include "collab/drafts/queue.hpp"
+#include "collab/drafts/set_notes.hpp"
+#include "collab/events/page_events.hpp"
+#include "collab/kept/kept.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/paths.hpp"
+#include "collab/store/stamps.hpp"
 
 namespace vendarilo::collab::drafts {
 namespace {
@@ -41,9 +46,22 @@ bool is_as_written(const UnloadedSet& done, const std::optional<transfer::FileSt
     return set && set->size == done.set_size && transfer::modified_ns(*set) == done.set_modified_ns;
 }
 
+FileMark mark_of(transfer::FileStamp set) { return {.size = set.size, .modified_ns = transfer::modified_ns(set)}; }
+
 void note_written(UnloadedSet& done, transfer::FileStamp set) {
     done.set_size = set.size;
     done.set_modified_ns = transfer::modified_ns(set);
+}
+
+/// The file as it is now is the written set.
+Result<> rewrite_as_written(const Path& folder, UnloadedSet& done, transfer::FileStamp set) {
+    note_written(done, set);
+    done.undecided.reset();
+    return write_unloaded_set(folder, done);
+}
+
+void put_back_all_set_aside(const Path& folder, const UnloadedSet& done) {
+    for (const auto& aside : done.set_aside) put_back_set_aside(folder, aside);
 }
 
 /// The claim to the new base's work goes with its drafts, its base and the state.
@@ -63,7 +81,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
         }
     }
     TRY(save_state(folder, done.state));
-    put_back_set_aside(folder, done);
+    put_back_all_set_aside(folder, done);
     for (const auto& merge : done.merges) {
         const auto record = at(folder, merge);
         std::ignore = move_lasting(record, with_ending(record, undone_ending), record.parent_path());
@@ -71,10 +89,9 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
     return {};
 }
 
-/// Live tells of a load only by a hello that names the set. A save of the set that it held, as Live offers one while
-/// it opens the next, reaches the link before that hello; a save after it is work on the new base, and may be on disk
-/// before the link has passed the hello on. So the file's stamp tells only while Live has reported no save since it
-/// was asked. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
+/// Live tells of a load by a hello that names the set, after the first hello of its connection, which tells only what
+/// it has open. The file as the application wrote it is then what Live loaded; once Live has saved it, the save's
+/// content tells. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
 /// caller that settles the record, notes the load.
 std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder, const UnloadedSet& done) {
     const auto heard = collab.live.heard();
@@ -85,10 +102,48 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
     const auto awaited = known->find(path_key(folder));
     if (awaited == known->end()) return std::nullopt;
     auto& seen = awaited->second;
-    if (named && heard.hellos > seen.asked_at.hellos && !seen.loaded_intact) {
-        seen.loaded_intact = heard.saves == seen.asked_at.saves || as_written;
+    // As after a restart, the script may have connected again while Live still holds the set from before.
+    if (heard.connections > seen.asked_at.connections) {
+        known->erase(awaited);
+        return std::nullopt;
     }
+    if (named && as_written && heard.loads() > seen.asked_at.loads()) seen.loaded = true;
     return seen;
+}
+
+/// Neither base can claim the save, so it waits among the set's copies for the user, and no draft is made of it.
+Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, const Path& set,
+                        transfer::FileStamp stamp) {
+    const auto& folder = held.folder();
+    const auto id = new_stamp(collab.app);
+    TRY(copy_atomic(set, kept::copy_path(folder, id)));
+    kept::note(folder, id, done.merges.empty() ? "version" : "merge", done.state.set_name);
+    done.undecided = mark_of(stamp);
+    TRY(write_unloaded_set(folder, done));
+    events::emit_error(collab.app, held.project_id(), "draft_failed",
+                       fmt::format("Vendarilo cannot tell which version this save of {} builds on, so it is kept among "
+                                   "the set's copies and not shared. Open {} in Live to continue.",
+                                   path_text(set.stem()), path_text(set.stem())));
+    return {};
+}
+
+/// A switch that ended before its state named the version goes on to name it. Drafts that were waiting keep their
+/// descent from the base before.
+Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
+    const auto& folder = held.folder();
+    auto state = TRY(load_state(folder));
+    if (state.base_version_id == done.switching->from) {
+        TRY(update_queue(held, [&](Queue& queue) {
+            if (queue.items.empty() || queue.items.front().parent_id) return;
+            queue.items.front().parent_id = state.last_draft_id.value_or(state.base_version_id);
+        }));
+        state.base_version_id = done.switching->to;
+        state.base_number = done.switching->number;
+        state.forget_last_draft();
+        TRY(save_state(folder, state));
+    }
+    done.switching.reset();
+    return write_unloaded_set(folder, done);
 }
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
@@ -110,31 +165,46 @@ Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
     return {};
 }
 
-void put_back_set_aside(const Path& folder, const UnloadedSet& done) {
-    const auto aside_folder = before_merge_dir(folder) / done.stamp;
-    for (const auto& [path, sha256] : done.replaced) {
-        const auto aside = at(aside_folder, path);
+void put_back_set_aside(const Path& folder, const SetAside& aside) {
+    const auto aside_folder = before_merge_dir(folder) / aside.stamp;
+    for (const auto& [path, sha256] : aside.files) {
+        const auto kept = at(aside_folder, path);
         const auto place = at(folder, path);
-        if (!is_file(aside) || !holds_only(place, sha256)) continue;
-        if (const auto back = transfer::keep_aside(aside, place); !back) {
+        if (!is_file(kept) || !holds_only(place, sha256)) continue;
+        if (const auto back = transfer::keep_aside(kept, place); !back) {
             log_line("[collab] could not put {} back: {}", path_text(place), back.error());
         }
     }
 }
 
-Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp written,
-                           live_link::Heard asked_at) {
+Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet done,
+                           std::optional<transfer::FileStamp> written, live_link::Heard asked_at) {
     const auto& folder = held.folder();
     if (auto earlier = TRY(read_unloaded_set(folder))) {
         // Live still holds the set from before that write.
         earlier->set = std::move(done.set);
+        earlier->written = std::move(done.written);
+        earlier->switching = std::move(done.switching);
+        earlier->undecided.reset();
+        earlier->set_aside.insert(earlier->set_aside.end(), done.set_aside.begin(), done.set_aside.end());
         earlier->merges.insert(earlier->merges.end(), done.merges.begin(), done.merges.end());
         done = std::move(*earlier);
     }
-    note_written(done, written);
+    // No file is dated to the start of the epoch, and neither is one that is yet to be written.
+    note_written(done, written.value_or(transfer::FileStamp{}));
     TRY(write_unloaded_set(folder, done));
     (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = asked_at};
     return {};
+}
+
+Result<> note_switch_done(const HeldProject& held, transfer::FileStamp written,
+                          const std::optional<std::string>& draft) {
+    auto done = TRY(read_unloaded_set(held.folder()));
+    if (!done) return {};
+    note_written(*done, written);
+    if (!done->draft) done->draft = draft;
+    done->switching.reset();
+    return write_unloaded_set(held.folder(), *done);
 }
 
 void forget_unloaded_set(Collab& collab, const HeldProject& held) {
@@ -159,10 +229,11 @@ void note_set_in_live(Collab& collab) {
     });
 }
 
-Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
+Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
     const auto& folder = held.folder();
-    const auto done = TRY(read_unloaded_set(folder));
-    if (!done) return false;
+    auto done = TRY(read_unloaded_set(folder));
+    if (!done) return WrittenSet::Settled;
+    if (done->switching) TRY(finish_switch(held, *done));
 
     const auto set = at(folder, done->set);
     const auto earlier_set = LocalCopy{folder, done->state}.set();
@@ -171,30 +242,51 @@ Result<bool> settle_unloaded_set_locked(Collab& collab, const HeldProject& held)
     // A new file that Live has open is one that it has loaded.
     const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
     const auto awaited = note_load_if_seen(collab, folder, *done);
-    const auto loaded_intact = awaited ? awaited->loaded_intact : std::nullopt;
-    if (moved_on || new_file_open || loaded_intact == true) {
+    if (moved_on || new_file_open || (awaited && awaited->loaded)) {
         forget_unloaded_set(collab, held);
-        return false;
+        return WrittenSet::Settled;
     }
 
-    if (!loaded_intact) {
-        const auto stamp = transfer::stamp_of(set);
-        if (is_as_written(*done, stamp)) {
-            if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
-            return true;
-        }
-        // Such as an undo of a merge into the set: Live still holds the one from before.
-        if (stamp && collab.live.is_own_write(set)) {
-            auto rewritten = *done;
-            note_written(rewritten, *stamp);
-            TRY(write_unloaded_set(folder, rewritten));
-            return true;
-        }
+    const auto stamp = transfer::stamp_of(set);
+    if (is_as_written(*done, stamp)) {
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        return WrittenSet::Unloaded;
+    }
+    // Such as an undo of a merge into the set: Live still holds the one from before.
+    if (stamp && collab.live.is_own_write(set)) {
+        done->written = TRY(marks_of(collab, set));
+        TRY(rewrite_as_written(folder, *done, *stamp));
+        return WrittenSet::Unloaded;
+    }
+    if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
+    if (!stamp) {
+        TRY(take_back(held, *done));
+        forget_unloaded_set(collab, held);
+        return WrittenSet::TakenBack;
     }
 
-    TRY(take_back(held, *done));
-    forget_unloaded_set(collab, held);
-    return false;
+    auto saved = TRY(marks_of(collab, set));
+    // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
+    if (done->written && saved.fp && saved.fp == done->written->fp) {
+        TRY(rewrite_as_written(folder, *done, *stamp));
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        return WrittenSet::Unloaded;
+    }
+    // The ids as Live reported them with this very save, or failing that as the file holds them.
+    if (auto reported = reported_ids(folder, *stamp)) saved.uids = std::move(*reported);
+    const auto held_set =
+        done->written && done->earlier ? which_set_saved(*done->written, *done->earlier, saved) : HeldSet::Unknown;
+    switch (held_set) {
+        case HeldSet::Written: forget_unloaded_set(collab, held); return WrittenSet::Settled;
+        case HeldSet::Earlier:
+            TRY(take_back(held, *done));
+            forget_unloaded_set(collab, held);
+            return WrittenSet::TakenBack;
+        case HeldSet::Unknown:
+            TRY(keep_undecided(collab, held, *std::move(done), set, *stamp));
+            return WrittenSet::Undecided;
+    }
+    return WrittenSet::Undecided;
 }
 
 }  // namespace vendarilo::collab::drafts

@@ -39,11 +39,13 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
     // A folder that went to another project meanwhile holds none of this project's saves.
     const auto held = collab.project_lock(project_id, folder);
     if (!held) return;
-    if (const auto settled = settle_unloaded_set_locked(collab, *held); !settled) {
+    const auto settled = settle_unloaded_set_locked(collab, *held);
+    if (!settled) {
         events::emit_error(collab.app, project_id, "draft_failed",
                            fmt::format("Could not keep this save as a draft. {}", settled.error()));
         return;
     }
+    if (*settled == WrittenSet::Undecided) return;
     const auto state = load_state(folder);
     if (!state) return;
 

@@ -65,14 +65,20 @@ void note_live_ids(const Path& folder, FileStamp stamp, const Json& uids) {
     std::ignore = write_json(live_ids_file(folder), LiveIds{stamp.size, modified_ns(stamp), uids});
 }
 
-std::optional<Json> live_ids(const Path& folder, FileStamp stamp, std::size_t track_count) {
-    const auto ids = read_json<LiveIds>(live_ids_file(folder));
+std::optional<Json> reported_ids(const Path& folder, FileStamp stamp) {
+    auto ids = read_json<LiveIds>(live_ids_file(folder));
     if (!ids || !is_about(*ids, stamp)) return std::nullopt;
+    return std::move(ids->uids);
+}
 
-    const auto& tracks = member(ids->uids, "tracks");
-    const auto& returns = member(ids->uids, "returns");
+std::optional<Json> live_ids(const Path& folder, FileStamp stamp, std::size_t track_count) {
+    const auto uids = reported_ids(folder, stamp);
+    if (!uids) return std::nullopt;
+
+    const auto& tracks = member(*uids, "tracks");
+    const auto& returns = member(*uids, "returns");
     if (!tracks.is_array() || !returns.is_array() || tracks.size() + returns.size() != track_count) return std::nullopt;
-    return std::make_optional(ids->uids);
+    return uids;
 }
 
 }  // namespace vendarilo::collab::drafts

@@ -26,6 +26,9 @@ std::optional<std::string> known_fp(const Path& folder, const Path& set);
 /// The ids that Live reported with the save that left the file with this stamp.
 void note_live_ids(const Path& folder, transfer::FileStamp stamp, const Json& uids);
 
+/// Those ids, if they belong to that very save.
+std::optional<Json> reported_ids(const Path& folder, transfer::FileStamp stamp);
+
 /// Those ids, if they belong to that very save and there is one for each of the set's tracks.
 std::optional<Json> live_ids(const Path& folder, transfer::FileStamp stamp, std::size_t track_count);
 

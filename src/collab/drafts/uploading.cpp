@@ -145,9 +145,11 @@ FlushResult<> flush_locked(const HeldProject& held, const Api& api) {
 }
 
 Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api) {
-    TRY(settle_unloaded_set_locked(collab, held));
+    const auto written = TRY(settle_unloaded_set_locked(collab, held));
     const auto flushed = flush_locked(held, api);
     if (!flushed && flushed.error().kind != Kind::Lost) return fail(flushed.error());
+    // Neither base can claim the set as it is.
+    if (written == WrittenSet::Undecided) return {};
 
     const auto state = TRY(load_state(held.folder()));
     const bool queued = TRY(flushed ? make_draft_locked(collab, held, state, Progress::Shown)

@@ -4,6 +4,7 @@
 #include "base/scope_exit.hpp"
 #include "collab/carried/carried.hpp"
 #include "collab/drafts/awaiting_load.hpp"
+#include "collab/drafts/held_set.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/drafts/set_notes.hpp"
 #include "collab/drafts/uploading.hpp"
@@ -30,7 +31,10 @@ struct Installation {
     /// What the copy's set file looks like as long as nobody but this installation has written it.
     std::optional<transfer::FileStamp> stamp = transfer::stamp_of(copy.set());
 
-    Result<MergeSnapshot> snapshot_if_unchanged() const;
+    /// The set as Live holds it, while Live is to load the merged one.
+    std::optional<SetMarks> earlier;
+
+    Result<MergeSnapshot> snapshot_if_unchanged();
 
     /// Gives the copy as it will be once its state is saved.
     Result<LocalCopy> write_new_set(MergeSnapshot& snapshot, const Path& new_set);
@@ -51,11 +55,14 @@ struct Installation {
     Failure<std::string> set_changed() const;
 };
 
-Result<MergeSnapshot> Installation::snapshot_if_unchanged() const {
+Result<MergeSnapshot> Installation::snapshot_if_unchanged() {
     if (plan.state_base != copy.state.base_version_id) {
         return fail("This copy changed since Vendarilo compared it. Get changes again.");
     }
     if (plan.mine_fp != TRY(fingerprint_of_set())) return set_changed();
+    if (collab.live.has_open(copy.set()) || TRY(read_unloaded_set(copy.folder))) {
+        earlier = TRY(drafts::marks_of(collab, copy.set()));
+    }
 
     auto snapshot = TRY(MergeSnapshot::take(collab.app, held, copy.state, merge.id));
     TRY(not_saved_meanwhile());
@@ -64,7 +71,9 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() const {
 
 Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) {
     auto merged = copy;
-    merged.state = TRY(place_set(collab.app, copy, new_set, plan.head_number));
+    auto placed = TRY(place_set(collab.app, copy, new_set, plan.head_number, stamp));
+    if (!placed) return set_changed();
+    merged.state = *std::move(placed);
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
     if (!renamed) stamp = transfer::stamp_of(copy.set());
@@ -94,7 +103,7 @@ Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const Mer
 
 Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapshot& snapshot,
                                      const drafts::Item& draft) const {
-    if (!collab.live.has_open(copy.set()) && !TRY(read_unloaded_set(copy.folder))) return {};
+    if (!earlier) return {};
     const bool in_place = same_path(merged.set(), copy.set());
     // Nobody but Live writes the set that it holds, and a new file nobody at all.
     const auto written = in_place ? stamp : transfer::stamp_of(merged.set());
@@ -104,8 +113,10 @@ Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapsho
                      .state = copy.state,
                      .set = merged.state.set_name,
                      .draft = draft.packed,
-                     .merges = {snapshot.record_in_project()}};
-    return drafts::note_unloaded_set(collab, held, std::move(done), *written, collab.live.heard());
+                     .merges = {snapshot.record_in_project()},
+                     .written = TRY(drafts::marks_of(collab, merged.set())),
+                     .earlier = earlier};
+    return drafts::note_unloaded_set(collab, held, std::move(done), written, collab.live.heard());
 }
 
 Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::Item& draft) const {

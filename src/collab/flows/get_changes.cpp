@@ -96,7 +96,7 @@ Result<Changed> replace_with(Collab& collab, const Api& api, const LocalCopy& co
     carried::clear(copy.folder);
 
     auto refreshed = copy;
-    refreshed.state = TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number));
+    refreshed.state = *TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number));
     refreshed.state.base_version_id = head.id;
     refreshed.state.base_number = head.number;
     TRY(save_state(copy.folder, refreshed.state));

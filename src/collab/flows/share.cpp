@@ -1,8 +1,10 @@
 #include "collab/flows/share.hpp"
 
+#include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "base/log.hpp"
 #include "collab/carried/carried.hpp"
+#include "collab/drafts/awaiting_load.hpp"
 #include "collab/drafts/new_version.hpp"
 #include "collab/drafts/uploading.hpp"
 #include "collab/events/page_events.hpp"
@@ -37,6 +39,11 @@ struct Share {
     /// The set to post. Nothing when the user is to be told that it could not be compared with the head.
     Result<std::optional<OwnerData>> choose_set(ShareMode::Kind mode) const;
 
+    /// Whether the set already holds all that the head brings over the copy's base, as the set of live work holds
+    /// the versions that its people made meanwhile. A part that both changed counts as held: the people at work
+    /// together carried it on from the head.
+    Result<bool> holds_head(const OwnerData& shared) const;
+
     Result<ShareAnswer> post_as_main(const OwnerData& shared, std::string_view note) const;
     Result<ShareAnswer> post_as_kept(const OwnerData& shared) const;
 
@@ -56,6 +63,17 @@ Result<std::optional<OwnerData>> Share::choose_set(ShareMode::Kind mode) const {
     log_line("[collab] could not compare the set with version {}: {}", head.number, compared.error());
     if (mode == ShareMode::Ask) return std::nullopt;
     return plain_draft(took);
+}
+
+Result<bool> Share::holds_head(const OwnerData& shared) const {
+    const auto head_set = TRY(version_set(api, copy.state.project_id, copy.folder, head.id));
+    const auto out = merges_dir(copy.folder) / "head-check.als";
+    const auto answer = collab.engine.merge({base_set_file(copy.folder), shared.set, head_set}, out, "", {});
+    std::ignore = remove_item(out);
+    const auto outcome = TRY(answer);
+    if (outcome.as<engine::Merge::NeedsChoice>()) return true;
+    const auto* const merged = outcome.as<engine::Merge::Merged>();
+    return merged && merged->lines.empty();
 }
 
 Result<ShareAnswer> Share::post_as_main(const OwnerData& shared, std::string_view note) const {
@@ -125,6 +143,9 @@ Result<> Share::make_base(const OwnerData& shared, const api::Created& version) 
     return save_state(copy.folder, state);
 }
 
+/// The shares that live work makes by itself, which may go ahead although the head has moved on from the base.
+bool is_automatic(const ShareMode& mode) { return mode.kind == ShareMode::Check || mode.kind == ShareMode::LiveEnd; }
+
 /// Whether the head was made outside the live session, whose people have therefore not heard it.
 bool is_unseen(const api::Status& project, const ShareMode& mode) {
     const auto created_at = project.head ? project.head->created_at : std::nullopt;
@@ -140,9 +161,12 @@ Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std:
     const auto held = TRY(collab.project_lock(project_id, folder));
 
     TRY(drafts::catch_up_locked(collab, held, api));
+    const bool undecided = TRY(drafts::settle_unloaded_set_locked(collab, held)) == drafts::WrittenSet::Undecided;
     const LocalCopy copy{folder, TRY(load_state(folder))};
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));
+    // Which base the set builds on is not known, so what it would drop from main is not known either.
+    if (undecided && mode.kind != ShareMode::Sure) return Losing{.number = head.number};
     const bool head_moved = head.id != copy.state.base_version_id;
     if (head_moved && !live) return Behind{};
 
@@ -157,6 +181,14 @@ Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std:
     const bool loses = !shared->lost.empty() && mode.kind != ShareMode::Sure;
     if (loses && mode.kind == ShareMode::Ask) return Losing{.losing = {{shared->lost}}, .number = head.number};
     if (loses || (head_moved && is_unseen(project, mode))) return share.post_as_kept(*shared);
+    // What a share by hand would answer: the set stays a draft until the user has got the head's changes.
+    if (head_moved && is_automatic(mode) && !TRY(share.holds_head(*shared))) {
+        events::emit_error(collab.app, project_id, "not_shared",
+                           fmt::format("Your live work was kept as a draft: version {} in main has work that {} "
+                                       "lacks. Get changes, then share.",
+                                       head.number, path_text(copy.set().stem())));
+        return Behind{};
+    }
     return share.post_as_main(*shared, note);
 }
 

@@ -83,6 +83,7 @@ void LiveLink::serve_connection(const File& socket) {
         writer_.exchange(nullptr);
         inner_.update([](Inner& inner) {
             inner.connected = false;
+            inner.greeted = false;
             inner.playing.reset();
         });
         announce_change();

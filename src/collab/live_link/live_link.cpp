@@ -46,7 +46,7 @@ std::uint64_t LiveLink::hellos() const { return inner_.lock()->hellos; }
 
 Heard LiveLink::heard() const {
     const auto inner = inner_.lock();
-    return {.hellos = inner->hellos, .saves = inner->saves};
+    return {.hellos = inner->hellos, .connections = inner->connections};
 }
 
 void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }

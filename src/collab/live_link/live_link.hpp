@@ -51,8 +51,11 @@ struct SoundError {
 struct Heard {
     std::uint64_t hellos = 0;
 
-    /// The sets that Live saved, as the script reported them.
-    std::uint64_t saves = 0;
+    /// The connections on which the script has said hello. Its first hello on each tells only what Live has open.
+    std::uint64_t connections = 0;
+
+    /// The hellos that tell of a set that Live has loaded: all but the first of each connection.
+    std::uint64_t loads() const { return hellos - connections; }
 };
 
 /// The application's end of the connection with the remote script inside Ableton Live: what the script last reported,
@@ -86,8 +89,7 @@ public:
     /// How often the script has said hello, which it does on connecting and whenever Live has loaded a set.
     std::uint64_t hellos() const;
 
-    /// The counts of hellos and of Live's own saves so far, taken together. The link reads the script's reports in
-    /// the order that they were sent, so whatever Live saved before a hello counts before that hello does.
+    /// The counts of hellos and of the connections that said them so far, taken together.
     Heard heard() const;
 
     /// Sends the page "collab://live".
@@ -133,7 +135,10 @@ private:
         std::optional<WallTime> loaded_at;
         std::optional<bool> playing;
         std::uint64_t hellos = 0;
-        std::uint64_t saves = 0;
+        std::uint64_t connections = 0;
+
+        /// Whether the connection being served has said hello.
+        bool greeted = false;
 
         /// When Live was first seen running without its script.
         std::optional<Instant> live_since;

@@ -52,6 +52,7 @@ bool LiveLink::on_hello(const Json& message) {
         inner.playing.reset();
         inner.live_since.reset();
         ++inner.hellos;
+        if (!std::exchange(inner.greeted, true)) ++inner.connections;
     });
     if (!send("hello_ack", {{"app", app_greeting}})) return false;
     announce_change();
@@ -64,7 +65,6 @@ void LiveLink::on_set_report(const Json& message, bool saved) {
     inner_.update([&](Inner& inner) {
         inner.set_path = path;
         inner.saved_at = app_.clock.wall_time();
-        if (saved) ++inner.saves;
     });
     if (!saved || !path) return announce_change();
 

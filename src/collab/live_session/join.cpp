@@ -29,7 +29,9 @@ Result<LocalCopy> copy_open_in_live(Collab& collab, const std::string& project_i
     const auto copy = TRY(flows::existing_copy(collab, project_id));
     TRY(require_open(collab.live, copy.set()));
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
-    if (TRY(drafts::settle_unloaded_set_locked(collab, held))) return not_open(copy.set());
+    const auto written = TRY(drafts::settle_unloaded_set_locked(collab, held));
+    if (written == drafts::WrittenSet::Unloaded || written == drafts::WrittenSet::Undecided)
+        return not_open(copy.set());
     return flows::existing_copy(collab, project_id);
 }
 

@@ -2,12 +2,15 @@
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
+#include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "collab/carried/carried.hpp"
 #include "collab/drafts/awaiting_load.hpp"
+#include "collab/drafts/held_set.hpp"
 #include "collab/drafts/making.hpp"
 #include "collab/flows/fetch.hpp"
 #include "collab/flows/open.hpp"
+#include "collab/flows/place_set.hpp"
 #include "collab/flows/requests.hpp"
 #include "collab/kept/kept.hpp"
 #include "collab/live_session/file_backup.hpp"
@@ -40,15 +43,25 @@ struct Switch {
     std::optional<transfer::FileStamp> known_set;
 
     /// What it takes to go back, for as long as Live has not loaded the switched set.
-    UnloadedSet done{.stamp = stamp, .state = copy.state, .set = copy.state.set_name};
+    UnloadedSet done{.stamp = stamp, .state = copy.state, .set = copy.state.set_name, .set_aside = {{.stamp = stamp}}};
 
     /// Live's count of hellos before it was asked to load the switched set.
     std::uint64_t hellos_before = 0;
 
-    Result<> fetch(const Api& api);
-    Result<> install_or_put_back();
+    /// Once set, a failure leaves the switch as it is: done, or on record until Live has loaded the set.
+    bool stands = false;
 
-    Result<bool> set_differs() const;
+    /// The set file is the version's.
+    bool replaced = false;
+
+    /// What a failure puts back besides the set.
+    std::optional<FileBackup> old_records;
+
+    Result<> run(const Api& api);
+    void put_back() const;
+
+    Result<> fetch(const Api& api);
+    Result<bool> set_differs();
     Result<> keep_old_sets(bool replaces_set) const;
     Result<> install(bool replaces_set);
     Result<> replace_set();
@@ -57,9 +70,49 @@ struct Switch {
     Result<> await_load();
     Result<> load_in_live() const;
 
+    Result<bool> replace_unless_saved(const Path& from) const {
+        return flows::replace_unless_saved(collab.app, copy, from, *known_set, "version");
+    }
+
     /// Live does not wait for the project's lock, and holds the old set until it has loaded the new one.
     bool saved_meanwhile() const { return transfer::stamp_of(copy.set()) != known_set; }
 };
+
+/// No order of the writes is safe by itself, since a switch goes to older versions as well as newer ones: whenever the
+/// set is older than its base, the next merge takes the work in between for deleted. So a failure at any step puts
+/// everything back, from the first file that the downloads set aside on.
+Result<> Switch::run(const Api& api) {
+    const ScopeExit undo([&] {
+        if (!stands) put_back();
+    });
+    TRY(fetch(api));
+    known_set = transfer::stamp_of(copy.set());
+    const bool replaces_set = TRY(set_differs());
+    TRY(keep_old_sets(replaces_set));
+    const auto& folder = copy.folder;
+    old_records = TRY(FileBackup::take({base_set_file(folder), base_manifest_file(folder), state_file(folder),
+                                        drafts::queue_file(folder), carried::file(folder)}));
+
+    TRY(install(replaces_set));
+    if (!replaces_set) {
+        stands = true;
+        return {};
+    }
+    return await_load();
+}
+
+void Switch::put_back() const {
+    // Only while the set is still the version's, which replaced the kept copy. A set that Live saved meanwhile stays.
+    if (const auto kept = kept::copy_path(copy.folder, stamp); replaced && is_file(kept)) {
+        if (const auto back = replace_unless_saved(kept); !back) log_line("[live] {}", back.error());
+    } else if (replaced && !saved_meanwhile()) {
+        // There was no set file before.
+        std::ignore = remove_item(copy.set());
+    }
+    if (old_records) old_records->put_back();
+    for (const auto& aside : done.set_aside) drafts::put_back_set_aside(copy.folder, aside);
+    drafts::forget_unloaded_set(collab, held);
+}
 
 Result<> Switch::fetch(const Api& api) {
     const auto& project_id = copy.state.project_id;
@@ -69,16 +122,18 @@ Result<> Switch::fetch(const Api& api) {
     const auto aside_folder = before_merge_dir(copy.folder) / stamp;
     auto fetched_files = flows::fetch_files(collab.app, project_id, copy.folder, links.files, aside_folder);
     for (const auto& file : links.files) {
-        if (is_file(at(aside_folder, file.path))) done.replaced.emplace(file.path, file.sha256);
+        if (is_file(at(aside_folder, file.path))) done.set_aside.front().files.emplace(file.path, file.sha256);
     }
-    if (!fetched_files) drafts::put_back_set_aside(copy.folder, done);
     return fetched_files;
 }
 
-Result<bool> Switch::set_differs() const {
+Result<bool> Switch::set_differs() {
+    const Json theirs = TRY(fingerprint_raw(collab, fetched));
+    done.written = drafts::marks_in(theirs);
     if (!is_file(copy.set())) return true;
     const Json local = TRY(fingerprint_raw(collab, copy.set()));
-    return !TRY(interchangeable(local, TRY(fingerprint_raw(collab, fetched))));
+    done.earlier = drafts::marks_in(local);
+    return !TRY(interchangeable(local, theirs));
 }
 
 Result<> Switch::keep_old_sets(bool replaces_set) const {
@@ -89,54 +144,28 @@ Result<> Switch::keep_old_sets(bool replaces_set) const {
     return drafts::keep_base_before_switch(copy.folder, stamp);
 }
 
-/// No order of the writes is safe by itself, since a switch goes to older versions as well as newer ones: whenever the
-/// set is older than its base, the next merge takes the work in between for deleted.
-Result<> Switch::install_or_put_back() {
-    known_set = transfer::stamp_of(copy.set());
-    const bool replaces_set = TRY(set_differs());
-    TRY(keep_old_sets(replaces_set));
-
-    const auto& folder = copy.folder;
-    const auto old_set = TRY(FileBackup::take({copy.set()}));
-    const auto old_records =
-        TRY(FileBackup::take({base_set_file(folder), base_manifest_file(folder), state_file(folder),
-                              drafts::queue_file(folder), carried::file(folder)}));
-    ScopeExit put_back([&] {
-        if (!saved_meanwhile()) old_set.put_back();
-        old_records.put_back();
-        drafts::put_back_set_aside(folder, done);
-        drafts::forget_unloaded_set(collab, held);
-    });
-
-    TRY(install(replaces_set));
-    auto loaded = replaces_set ? await_load() : Result<>();
-
-    // Live offers to save the old set before it loads another, and that save lands on the new one.
-    if (replaces_set && saved_meanwhile() && TRY(set_differs())) return fail(saved_meanwhile_sentence);
-    put_back.dismiss();
-    return loaded;
-}
-
 Result<> Switch::install(bool replaces_set) {
+    // On disk before the first of the version's files, since Live may save the old set over it at any time after, and
+    // the application may end before the state names the version.
+    if (replaces_set) {
+        done.switching = {.from = copy.state.base_version_id, .to = version_id, .number = *version.number};
+        const auto heard = collab.live.heard();
+        hellos_before = heard.hellos;
+        TRY(drafts::note_unloaded_set(collab, held, done, std::nullopt, heard));
+    }
     TRY(copy_atomic(fetched, base_set_file(copy.folder)));
     TRY(write_json(base_manifest_file(copy.folder), version.manifest));
     if (replaces_set) TRY(replace_set());
     std::optional<drafts::Item> draft;
     if (!copy.state.listens_only()) draft = TRY(pack_switched_set());
 
-    // On disk before the state names the version, since a save of the old set may come at any time after.
-    if (replaces_set) {
-        if (draft) done.draft = draft->packed;
-        const auto heard = collab.live.heard();
-        hellos_before = heard.hellos;
-        TRY(drafts::note_unloaded_set(collab, held, done, *known_set, heard));
-    }
-
     auto state = copy.state;
     state.base_version_id = version_id;
     state.base_number = *version.number;
     state.forget_last_draft();
     TRY(save_state(copy.folder, state));
+    if (replaces_set)
+        TRY(drafts::note_switch_done(held, *known_set, draft ? std::optional(draft->packed) : std::nullopt));
     TRY(mark_live_project(copy.folder));
     if (draft) TRY(restart_drafts(*draft));
     return {};
@@ -145,7 +174,12 @@ Result<> Switch::install(bool replaces_set) {
 Result<> Switch::replace_set() {
     // The kept copy would lack that save.
     if (saved_meanwhile()) return fail(saved_meanwhile_sentence);
-    TRY(copy_atomic(fetched, copy.set()));
+    if (!known_set) {
+        TRY(copy_atomic(fetched, copy.set()));
+    } else if (!TRY(replace_unless_saved(fetched))) {
+        return fail(saved_meanwhile_sentence);
+    }
+    replaced = true;
     known_set = transfer::stamp_of(copy.set());
     collab.live.note_own_write(copy.set());
     carried::clear(copy.folder);
@@ -170,10 +204,22 @@ Result<> Switch::restart_drafts(const drafts::Item& draft) {
     return {};
 }
 
-/// Until Live reports the set loaded, the switch stays on record.
+/// Whether Live holds the switched set is for the record to tell, as at any other time: by what the file holds, and
+/// not by which of Live's messages came first.
 Result<> Switch::await_load() {
-    TRY(load_in_live());
-    drafts::forget_unloaded_set(collab, held);
+    const auto loaded = load_in_live();
+    const auto written = drafts::settle_unloaded_set_locked(collab, held);
+    // From here on, the record puts back whatever is to go back.
+    stands = true;
+    if (!written) return fail(written.error());
+    switch (*written) {
+        case drafts::WrittenSet::Settled: return {};
+        case drafts::WrittenSet::Unloaded:
+            if (!loaded) return loaded;
+            return fail(live_link::not_loaded_sentence(copy.set()));
+        case drafts::WrittenSet::TakenBack:
+        case drafts::WrittenSet::Undecided: return fail(saved_meanwhile_sentence);
+    }
     return {};
 }
 
@@ -191,8 +237,7 @@ Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api,
     Switch change{collab, held, copy, version_id, version};
     const ScopeExit tidy_up([&] { std::ignore = remove_item(change.fetched); });
 
-    TRY(change.fetch(api));
-    TRY(change.install_or_put_back());
+    TRY(change.run(api));
     return copy.set();
 }
 

@@ -31,8 +31,8 @@ struct AwaitedLoad {
     /// What the link had heard when Live was asked to load the set, or when this run first found it waiting.
     live_link::Heard asked_at;
 
-    /// Once a later hello has named the set: whether Live had left the file as the application wrote it until then.
-    std::optional<bool> loaded_intact;
+    /// A later hello on the same connection named the set while the file was still as the application wrote it.
+    bool loaded = false;
 };
 
 /// All that the collaboration side remembers while the application runs. It outlives every thread, and any thread may

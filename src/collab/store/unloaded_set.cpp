@@ -1,10 +1,13 @@
 #include "collab/store/unloaded_set.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "base/files.hpp"
 #include "base/json_file.hpp"
 #include "base/log.hpp"
+#include "base/real_path.hpp"
+#include "base/text.hpp"
 #include "collab/store/folder.hpp"
 
 namespace vendarilo::collab {
@@ -15,6 +18,34 @@ Path record_file(const Path& folder) { return meta_dir(folder) / "unloaded-set.j
 /// Where earlier versions of the application kept the record, only for switches, which wrote over the set itself.
 Path earlier_record_file(const Path& folder) { return meta_dir(folder) / "unloaded-switch.json"; }
 
+/// Whether the path, relative to the folder, stays inside it however its links lead. Of a file that is not there, the
+/// nearest folder above it that is there counts.
+bool lies_within(const Path& folder, std::string_view relative) {
+    const auto pieces = split(relative, '/');
+    const bool plain = !relative.empty() && std::ranges::none_of(pieces, [](std::string_view piece) {
+        return piece.empty() || piece == "." || piece == "..";
+    });
+    if (!plain || Path(std::string(relative)).is_absolute()) return false;
+    auto nearest = at(folder, relative);
+    while (!link_info(nearest) && nearest.has_parent_path() && nearest != folder) nearest = nearest.parent_path();
+    return path_within(folder, nearest).has_value();
+}
+
+/// The first path of the record that leads out of the project folder.
+std::optional<std::string> path_outside(const Path& folder, const UnloadedSet& record) {
+    std::vector<std::string_view> paths{record.set, record.state.set_name, record.stamp};
+    if (record.draft) paths.emplace_back(*record.draft);
+    for (const auto& merge : record.merges) paths.emplace_back(merge);
+    for (const auto& [path, sha256] : record.replaced) paths.emplace_back(path);
+    for (const auto& aside : record.set_aside) {
+        paths.emplace_back(aside.stamp);
+        for (const auto& [path, sha256] : aside.files) paths.emplace_back(path);
+    }
+    const auto outside = std::ranges::find_if(paths, [&](std::string_view path) { return !lies_within(folder, path); });
+    if (outside == paths.end()) return std::nullopt;
+    return std::string(*outside);
+}
+
 }  // namespace
 
 Result<std::optional<UnloadedSet>> read_unloaded_set(const Path& folder) {
@@ -23,6 +54,14 @@ Result<std::optional<UnloadedSet>> read_unloaded_set(const Path& folder) {
         if (!record && record.error().kind == ReadError::Kind::Missing) continue;
         if (!record) return fail(record.error());
         if (record->set.empty()) record->set = record->state.set_name;
+        if (const auto outside = path_outside(folder, *record)) {
+            return fail("Vendarilo will not act on {}: it names a file outside the project, {}", path_text(file),
+                        *outside);
+        }
+        if (!record->replaced.empty()) {
+            record->set_aside.insert(record->set_aside.begin(), {record->stamp, std::move(record->replaced)});
+            record->replaced.clear();
+        }
         return std::optional(std::move(*record));
     }
     return std::nullopt;

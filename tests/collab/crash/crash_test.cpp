@@ -5,6 +5,7 @@
 #include "collab/flows/reviews.hpp"
 #include "collab/store/registry.hpp"
 #include "tests/collab/crash/sudden_end.hpp"
+#include "tests/collab/live_session/live_studio.hpp"
 #include "tests/collab/sweep/trial.hpp"
 
 // Ends the application abruptly at each moment of a flow in turn, starts it again on the same disk, takes the
@@ -308,6 +309,48 @@ private:
     Path original_ = ann.home / "Desktop/Idea.als";
 };
 
+/// Bob's live session works from the first version, while Ann's keys went into main after it: Ann's join switches her
+/// set to the older version. The application cannot hear Live while it runs in the child, so it gives up on the load,
+/// and Live holds the old set until the application asks it again after its restart.
+class SwitchingBack final : public LiveStudio, public Scene {
+public:
+    SwitchingBack() {
+        start_project();
+        go_live(bob);
+        ann.save("Keys", "Am");
+        share(ann);
+        ann.live.faults.lock()->ignores_opens = true;
+    }
+
+    /// Ann saves the set that Live holds then, gets the changes and shares: her keys are in main, and so is her save.
+    void expect_nothing_lost(const std::string& /*struck*/) override {
+        expect_every_record_to_read();
+        ann.live.faults.lock()->ignores_opens = false;
+        ann.save("Drums", "swing");
+        const auto got = must(as_page_json(ann.run([&] { return collab::flows::get_changes(ann.collab, project); })));
+        EXPECT_FALSE(got.contains("conflicts")) << json_text(got);
+        const auto shared = must(as_page_json(ann.run(
+            [&] { return collab::flows::share_on(ann.collab, project, "", false, {collab::flows::ShareMode::Ask}); })));
+        EXPECT_TRUE(shared.contains("versionId") || shared.contains("nothingToShare")) << json_text(shared);
+        EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: swing, Keys: Am");
+    }
+
+private:
+    void TestBody() override {}
+    standin::Service& service() override { return Studio::service; }
+    Musician& person() override { return ann; }
+
+    void run_flow() override {
+        auto joined = ann.in_background([this] { return join(ann, switching); });
+        const bool ended = eventually([&] {
+            if (ann.network_clock.has_sleeper(60s)) ann.network_clock.advance(60s);
+            return joined.wait_for(0s) == std::future_status::ready;
+        });
+        if (!ended) abandon("the switch waits on");
+        std::ignore = joined.get();
+    }
+};
+
 struct Case {
     const char* name;
     std::unique_ptr<Scene> (*make)();
@@ -360,6 +403,8 @@ const std::array cases{
     Case{"OpenNewCopyPowerCut", make<OpeningANewCopy>, Ending::PowerCut},
     Case{"SampleClashKilled", make<SampleClash>, Ending::Kill},
     Case{"SampleClashPowerCut", make<SampleClash>, Ending::PowerCut},
+    Case{"SwitchBackKilled", make<SwitchingBack>, Ending::Kill},
+    Case{"SwitchBackPowerCut", make<SwitchingBack>, Ending::PowerCut},
     Case{"CreateKilled", make<Creating>, Ending::Kill},
     Case{"CreatePowerCut", make<Creating>, Ending::PowerCut},
 };

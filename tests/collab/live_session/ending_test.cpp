@@ -2,6 +2,8 @@
 
 #include "base/files.hpp"
 #include "collab/autosave/autosave.hpp"
+#include "collab/flows/get_changes.hpp"
+#include "collab/flows/undo.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/state/key_press.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
@@ -149,6 +151,20 @@ TEST_F(Ending, AHeadFromOutsideTheSessionIsNotReplaced) {
     save_at_end();
     EXPECT_EQ(head().id, outsiders.id);
     EXPECT_THAT(service.project(project).versions_of_kind("kept"), SizeIs(1));
+}
+
+TEST_F(Ending, TakesNothingOutOfMainThatTheSetLacks) {
+    ann.save("Keys", "Am");
+    service.set_time(ann.clock.wall_time() - 30s);
+    const auto bobs = seed_version(bob, song_with_bass("Bob's"));
+    must(ann.run([&] { return collab::flows::get_changes(ann.collab, project); }));
+    must(collab::flows::undo_merge(ann.collab, project));
+
+    const auto now = ann.clock.wall_time();
+    const auto thread = live_session::save_at_end(ann.collab, project, iso(now - 1min), iso(now));
+    ASSERT_TRUE(ann.clock.skip_waits_until(15s, [&] { return thread.finished(); }));
+    EXPECT_EQ(head().id, bobs.id);
+    EXPECT_THAT(ann.errors(), testing::Contains(testing::StartsWith("not_shared: ")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "collab/kept/kept.hpp"
 #include "collab/live_session/question.hpp"
 #include "collab/store/folder.hpp"
+#include "collab/store/unloaded_set.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 
 namespace vendarilo::test {
@@ -53,6 +54,33 @@ protected:
         auto set = song_with_bass("Bob's");
         set.track("Drums").notes = "swing";
         return set;
+    }
+
+    /// The script loses the connection and connects again, naming the set that Live still holds.
+    static void reconnect(Musician& who) {
+        who.live.disconnect();
+        who.live.connect();
+        if (!who.live.await_greeting()) abandon("Live did not connect again");
+    }
+
+    /// The page's share, which asks before it drops anything.
+    Result<collab::flows::ShareAnswer> share_from_page(Musician& who) {
+        return collab::flows::share_on(who.collab, project, "", false, {collab::flows::ShareMode::Ask});
+    }
+
+    /// Bob's session works from the first version, while Ann's keys went into main after it. Ann's join then switches
+    /// her set to the older version.
+    void main_moves_on_from_the_session() {
+        go_live(bob);
+        ann.save("Keys", "Am");
+        share(ann);
+    }
+
+    /// Ann's keys are still in main, beside the work that she did on the older version.
+    void expect_main_to_keep_the_keys(std::string_view outline) {
+        get_changes(ann);
+        share(ann);
+        EXPECT_EQ(set_of(head()).outline(), outline);
     }
 
     /// Ann's join switches the set, and gives up on a Live that does not load it.
@@ -185,12 +213,15 @@ TEST_F(Switching, ThatFailsHalfWayPutsSetBaseStateAndFilesBack) {
     const auto before = set_and_base(ann);
 
     const auto folder = ann.folder();
-    for (const auto& file : {collab::base_set_file(folder), collab::base_manifest_file(folder), ann.set_path(),
-                             collab::state_file(folder), collab::drafts::queue_file(folder)}) {
-        put_file(tmp_beside(file) / "in the way", "");
-        EXPECT_FALSE(join(ann, switching)) << file;
-        EXPECT_EQ(set_and_base(ann), before) << file;
-        must(remove_tree(tmp_beside(file)));
+    // The set changes places with the version's in one step, from a file of its own.
+    for (const auto& temporary :
+         {tmp_beside(collab::base_set_file(folder)), tmp_beside(collab::base_manifest_file(folder)),
+          with_ending(ann.set_path(), ".replacing"), tmp_beside(collab::state_file(folder)),
+          tmp_beside(collab::drafts::queue_file(folder))}) {
+        put_file(temporary / "in the way", "");
+        EXPECT_FALSE(join(ann, switching)) << temporary;
+        EXPECT_EQ(set_and_base(ann), before) << temporary;
+        must(remove_tree(temporary));
     }
     must(ann.engine.fail_command("pack"));
     EXPECT_FALSE(join(ann, switching));
@@ -219,6 +250,123 @@ TEST_F(Switching, ThatLiveLoadsLateTakesTheNextSaveForWorkOnTheVersion) {
     ann.save("Keys", "Am");
     share(ann);
     EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am");
+}
+
+TEST_F(Switching, TakesNoReconnectForALoad) {
+    bob_and_ann_change_the_kick();
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+
+    reconnect(ann);
+    EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.");
+    ann.save();
+    EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "Ann's kick");
+    EXPECT_TRUE(std::holds_alternative<collab::flows::Behind>(must(share_from_page(ann))));
+
+    get_changes(ann);
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am F");
+}
+
+TEST_F(Switching, IsNotDoneByAReconnectWhileItWaits) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    auto joined = switch_until_live_is_asked();
+    reconnect(ann);
+    EXPECT_EQ(failure_of(joined.get()), "Open Song in Live to continue.");
+    EXPECT_THAT(sent(ann, "session"), IsEmpty());
+
+    ann.save();
+    share(ann);
+    get_changes(ann);
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am F");
+}
+
+TEST_F(Switching, ToAnOlderVersionTakesASaveAtOnceAfterTheLoadForWorkOnIt) {
+    main_moves_on_from_the_session();
+    auto joined = switch_until_live_is_asked();
+    must(ann.live.load_and_save(ann.set_path(), [](standin::ToySet& set) { set.track("Drums").notes = "swing"; }));
+    must(joined.get());
+    ann.settle_saves();
+    EXPECT_EQ(ann.state().base_number, 1);
+    expect_main_to_keep_the_keys("Bass: C G, Drums: swing, Keys: Am");
+}
+
+TEST_F(Switching, ToAnOlderVersionThatLiveLoadedWhileTheApplicationWasDownTakesTheNextSaveForWorkOnIt) {
+    main_moves_on_from_the_session();
+    switch_that_live_never_loads();
+    ann.live.disconnect();
+    must(ann.live.load(ann.set_path()));
+    ann.restart();
+    ann.save("Drums", "swing");
+    EXPECT_EQ(ann.state().base_number, 1);
+    expect_main_to_keep_the_keys("Bass: C G, Drums: swing, Keys: Am");
+}
+
+TEST_F(Switching, ThatFailsAfterItsDownloadsPutsTheUsersFilesBack) {
+    bob_and_ann_change_the_kick();
+    ann.save("Keys", "Am");
+    const auto before = set_and_base(ann);
+    // Unreadable, so that the switch cannot hold on to it.
+    must(create_folders(collab::carried::file(ann.folder())));
+    EXPECT_FALSE(join(ann, switching));
+    EXPECT_EQ(set_and_base(ann), before);
+}
+
+TEST_F(Switching, AddedToTheRecordOfAMergeKeepsWhatItSetAside) {
+    go_live(bob);
+    seed_version(bob, song_with_bass("Bob's"));
+    must(update_settings(ann.app, [](Settings& settings) { settings.collab_merged_set_in_place = true; }));
+    put_file(ann.folder() / "Samples/kick.wav", "Ann's kick");
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    service.inject(Fault::meanwhile([&] { get_changes(ann); }), {"GET */status"});
+    switch_that_live_never_loads();
+    EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "the kick");
+
+    ann.save();
+    EXPECT_EQ(content_of(ann.folder() / "Samples/kick.wav"), "Ann's kick");
+    EXPECT_EQ(ann.state().base_number, 1);
+}
+
+TEST_F(Switching, KeepsASaveThatTellsNeitherSetAmongTheCopiesAndDraftsItOnNeitherBase) {
+    seed_version(bob, song_with_bass("Bob's"));
+    // A track that neither set has, while the two have the same tracks.
+    ann.live.edit_track("Keys", "Am F");
+    switch_that_live_never_loads();
+    const auto queued = ann.queue().items.size();
+
+    ann.save();
+    EXPECT_EQ(ann.queue().items.size(), queued);
+    std::vector<std::string> kept;
+    for (const auto& copy : collab::kept::all(ann.folder(), "")) {
+        kept.push_back(content_of(collab::kept::copy_path(ann.folder(), copy.id)));
+    }
+    EXPECT_THAT(kept, testing::Contains(content_of(ann.set_path())));
+    EXPECT_THAT(ann.errors(), testing::Contains(testing::StartsWith("draft_failed: Vendarilo cannot tell")));
+    EXPECT_EQ(failure_of(join(ann)), "Open Song in Live first.");
+    EXPECT_TRUE(std::holds_alternative<collab::flows::Losing>(must(share_from_page(ann))));
+}
+
+TEST_F(Switching, RefusesARecordThatLeadsOutOfTheProject) {
+    const auto folder = ann.folder();
+    const auto state = ann.state();
+    const std::vector<std::function<void(collab::UnloadedSet&)>> leads_out{
+        [](auto& record) { record.set = "../Other/Song.als"; },
+        [](auto& record) { record.stamp = "../../Elsewhere"; },
+        [](auto& record) { record.merges = {"Samples/../../x.json"}; },
+        [](auto& record) { record.set_aside = {{.stamp = "s", .files = {{"/etc/passwd", ""}}}}; },
+    };
+    for (const auto& change : leads_out) {
+        collab::UnloadedSet record{.stamp = "20240101T000000.000Z", .state = state, .set = "Song.als"};
+        change(record);
+        must(collab::write_unloaded_set(folder, record));
+        EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
+        EXPECT_EQ(ann.state(), state);
+    }
 }
 
 /// After a merge into the set that Live has yet to load: whether the merge is undone, or the application restarts.

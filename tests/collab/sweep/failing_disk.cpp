@@ -43,15 +43,20 @@ FailingDisk::~FailingDisk() { present_plan().exchange({}); }
 
 std::string FailingDisk::struck() { return present_plan().lock()->struck; }
 
-// The linker sends this program's calls of the two functions here, and dictates the names.
+// The linker sends this program's calls of these functions here, and dictates the names.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" {
 int __real_rename(const char* from, const char* to);
+int __real_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags);
 int __real_unlink(const char* path);
 
 int __wrap_rename(const char* from, const char* to) {
     before_renaming(to);
     return must_fail(to) ? disk_full() : __real_rename(from, to);
+}
+int __wrap_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags) {
+    before_renaming(to);
+    return must_fail(to) ? disk_full() : __real_renameat2(from_folder, from, to_folder, to, flags);
 }
 int __wrap_unlink(const char* path) { return must_fail(path) ? disk_full() : __real_unlink(path); }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/path.hpp"
 
 namespace vendarilo::test {

@@ -1,0 +1,56 @@
+#include "account/settings.hpp"
+#include "base/files.hpp"
+#include "collab/flows/get_changes.hpp"
+#include "collab/kept/kept.hpp"
+#include "tests/collab/live_session/live_studio.hpp"
+#include "tests/collab/sweep/before_renaming.hpp"
+#include "tests/collab/sweep/failing_disk.hpp"
+
+// Live saves the set whenever the user likes, also in the moment between the application's last look at the file and
+// its write of a new set in that place.
+namespace vendarilo::test {
+namespace {
+
+using testing::Contains;
+
+/// Whether the set is written by a switch for live work, or by a merge into the set's own file.
+class SetWrites : public LiveStudio, public testing::WithParamInterface<bool> {
+protected:
+    /// The project's sets and the copies that the page lists.
+    std::vector<std::string> sets_within_reach(Musician& who) {
+        const auto folder = who.folder();
+        std::vector<std::string> sets;
+        for (const auto& file : must(folder_items(folder))) {
+            if (file.extension() == ".als") sets.push_back(content_of(file));
+        }
+        for (const auto& copy : collab::kept::all(folder, "")) {
+            sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
+        }
+        return sets;
+    }
+};
+
+TEST_P(SetWrites, NeverGoOverASaveThatLandsAfterTheLastLook) {
+    const bool merges = GetParam();
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    auto lives_save = ann.live.set();
+    lives_save.track("Keys").notes = "Am F";
+    const auto set = ann.set_path();
+    // Just before a rename onto the set itself, as the only path that both begins and ends so.
+    const BeforeRenaming saving(set, path_text(set), [&] { must(overwrite_file(set, lives_save.text())); });
+
+    if (merges) {
+        must(update_settings(ann.app, [](Settings& settings) { settings.collab_merged_set_in_place = true; }));
+        std::ignore = ann.run([&] { return collab::flows::get_changes(ann.collab, project); });
+    } else {
+        std::ignore = join(ann, switching);
+    }
+    EXPECT_THAT(sets_within_reach(ann), Contains(lives_save.text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SetWrites, testing::Bool(),
+                         [](const auto& merges) { return merges.param ? "MergeInPlace" : "Switch"; });
+
+}  // namespace
+}  // namespace vendarilo::test
