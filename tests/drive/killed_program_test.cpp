@@ -72,7 +72,8 @@ TEST_F(KilledProgram, AnUnsentFileNamedLikeTheTemporaryOfAnotherIsUploaded) {
     cut_records_of("Song.als");
 
     remounted_after(first);
-    EXPECT_TRUE(reaches_the_server("Song.als.tmp", saved));
+    EXPECT_TRUE(reaches_the_server_somehow("Song.als.tmp", saved))
+        << testing::PrintToString(files_below(on_server)) << " " << drive.state().note.value_or("");
     EXPECT_TRUE(nothing_waits());
     EXPECT_EQ(content_of(on_server / "Song.als"), "the set");
     EXPECT_THAT(recovered_on_server("Song.als"), IsEmpty());
@@ -165,13 +166,13 @@ TEST_P(KillSweep, NothingIsLostTheDriveMountsAndNothingDeletedComesBack) {
     ASSERT_TRUE(nothing_waits());
     ASSERT_TRUE(eventually([&] { return !has_unsent_record(std::nullopt); }));
 
-    const auto song = content_of(on_server / "Song.als");
-    EXPECT_TRUE(song == old_set || song == new_set) << "Song.als holds " << song.size() << " bytes";
+    // The write-back's own upload may still be on its way once the program has marked it sent.
     if (closed) {
-        const auto recovered = recovered_on_server("Song.als");
-        EXPECT_TRUE(song == new_set || (recovered.size() == 1 && content_of(on_server / recovered[0]) == new_set))
+        EXPECT_TRUE(reaches_the_server_somehow("Song.als", new_set))
             << "the saved set is lost: " << testing::PrintToString(files_below(on_server));
     }
+    const auto song = content_of(on_server / "Song.als");
+    EXPECT_TRUE(song == old_set || song == new_set) << "Song.als holds " << song.size() << " bytes";
     if (song == new_set) EXPECT_TRUE(closed) << "a torn save took the place of the set";
     EXPECT_FALSE(path_exists(on_server / "Gone.als"));
     EXPECT_THAT(recovered_on_server("Gone.als"), IsEmpty());

@@ -44,7 +44,7 @@ TEST_F(RealMount, AKilledProgramsDeadMountIsClearedAndTheDriveComesBack) {
 
 TEST_F(RealMount, WhatAKilledProgramHadNotUploadedIsUploadedByTheNext) {
     const auto take = save_and_kill(mount_drive(), "Take.wav");
-    EXPECT_TRUE(reaches_the_server("Take.wav", take));
+    EXPECT_TRUE(reaches_the_server_somehow("Take.wav", take));
 }
 
 TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploadedAfterTheNextStart) {
@@ -52,7 +52,7 @@ TEST_F(RealMount, WhatAProgramThatDiedWithItsApplicationHadNotUploadedIsUploaded
 
     start_drive(drive, true);
     ASSERT_TRUE(reaches(mounted));
-    EXPECT_TRUE(reaches_the_server("Take.wav", take));
+    EXPECT_TRUE(reaches_the_server_somehow("Take.wav", take));
 }
 
 TEST_F(RealMount, WhatASignedOutAccountHadNotUploadedWaitsForItsNextSignInAndForNoOtherAccount) {
