@@ -56,7 +56,7 @@ Result<> set_panel_mode(Collab& collab, bool on) {
     auto& window = collab.app.window_frame;
     if (!window.exists()) return fail("The Vendarilo window is not open.");
 
-    const auto saved = collab.panel_bounds.lock();
+    const auto saved = collab.PANEL_BOUNDS.lock();
     const auto changed = on ? enter_panel(window, *saved) : leave_panel(window, *saved);
     if (!changed) return fail("Could not change the window.");
     return {};

@@ -9,18 +9,18 @@ namespace vendarilo {
 struct LockOrder {
     // A project's flow.
     static constexpr LockRank project{10, "a project's lock"};
-    static constexpr LockRank session_turn{20, "session_turn"};
-    static constexpr LockRank script_installation{25, "script_installation"};
+    static constexpr LockRank session_turn{20, "SESSION_TURN"};
+    static constexpr LockRank script_installation{25, "SCRIPT_INSTALLATION"};
     static constexpr LockRank engine{30, "ENGINE"};
 
     // What the live session and the sounds keep.
     static constexpr LockRank active{40, "ACTIVE"};
     static constexpr LockRank owed{42, "OWED"};
-    static constexpr LockRank awaited_loads{44, "awaited_loads"};
+    static constexpr LockRank awaited_loads{44, "AWAITED_LOADS"};
     static constexpr LockRank frozen{46, "FROZEN"};
     static constexpr LockRank book{50, "BOOK"};
-    static constexpr LockRank shared_sounds{52, "shared_sounds_lock"};
-    static constexpr LockRank live_ids{54, "live_ids_lock"};
+    static constexpr LockRank shared_sounds{52, "SHARED_SOUNDS_LOCK"};
+    static constexpr LockRank live_ids{54, "LIVE_IDS_LOCK"};
 
     // The Live link.
     static constexpr LockRank live_link{60, "the Live link's state"};

@@ -97,8 +97,8 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
     const auto heard = collab.live.heard();
     const auto set = at(folder, done.set);
     const bool named = collab.live.has_open(set);
-    const bool as_written = is_as_written(done, transfer::stamp_of(set)) || collab.live.is_own_write(set);
-    const auto known = collab.awaited_loads.lock();
+    const bool as_written = is_as_written(done, transfer::file_stamp(set)) || collab.live.is_own_write(set);
+    const auto known = collab.AWAITED_LOADS.lock();
     const auto awaited = known->find(path_key(folder));
     if (awaited == known->end()) return std::nullopt;
     auto& seen = awaited->second;
@@ -113,12 +113,12 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
 
 /// Neither base can claim the save, so it waits among the set's copies for the user, and no draft is made of it.
 Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, const Path& set,
-                        transfer::FileStamp stamp) {
+                        transfer::FileStamp set_stamp) {
     const auto& folder = held.folder();
     const auto id = new_stamp(collab.app);
     TRY(copy_atomic(set, kept::copy_path(folder, id)));
     kept::note(folder, id, done.merges.empty() ? "version" : "merge", done.state.set_name);
-    done.undecided = mark_of(stamp);
+    done.undecided = mark_of(set_stamp);
     TRY(write_unloaded_set(folder, done));
     events::emit_error(collab.app, held.project_id(), "draft_failed",
                        fmt::format("Vendarilo cannot tell which version this save of {} builds on, so it is kept among "
@@ -149,7 +149,7 @@ Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
 /// one may have ended first.
 void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
-    (*collab.awaited_loads.lock())[path_key(held.folder())] = {.asked_at = collab.live.heard()};
+    (*collab.AWAITED_LOADS.lock())[path_key(held.folder())] = {.asked_at = collab.live.heard()};
     collab.live.note_own_write(set);
     if (const auto opened = live_link::open_in_live(collab.live, held.project_id(), set); !opened) {
         log_line("[collab] {}", opened.error());
@@ -193,7 +193,7 @@ Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet 
     // No file is dated to the start of the epoch, and neither is one that is yet to be written.
     note_written(done, written.value_or(transfer::FileStamp{}));
     TRY(write_unloaded_set(folder, done));
-    (*collab.awaited_loads.lock())[path_key(folder)] = {.asked_at = asked_at};
+    (*collab.AWAITED_LOADS.lock())[path_key(folder)] = {.asked_at = asked_at};
     return {};
 }
 
@@ -209,7 +209,7 @@ Result<> note_switch_done(const HeldProject& held, transfer::FileStamp written,
 
 void forget_unloaded_set(Collab& collab, const HeldProject& held) {
     // A record that stays is settled again, by what this run has seen.
-    if (remove_unloaded_set(held.folder())) collab.awaited_loads.lock()->erase(path_key(held.folder()));
+    if (remove_unloaded_set(held.folder())) collab.AWAITED_LOADS.lock()->erase(path_key(held.folder()));
 }
 
 void note_set_in_live(Collab& collab) {
@@ -247,19 +247,19 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
         return WrittenSet::Settled;
     }
 
-    const auto stamp = transfer::stamp_of(set);
-    if (is_as_written(*done, stamp)) {
+    const auto set_stamp = transfer::file_stamp(set);
+    if (is_as_written(*done, set_stamp)) {
         if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
         return WrittenSet::Unloaded;
     }
     // Such as an undo of a merge into the set: Live still holds the one from before.
-    if (stamp && collab.live.is_own_write(set)) {
+    if (set_stamp && collab.live.is_own_write(set)) {
         done->written = TRY(marks_of(collab, set));
-        TRY(rewrite_as_written(folder, *done, *stamp));
+        TRY(rewrite_as_written(folder, *done, *set_stamp));
         return WrittenSet::Unloaded;
     }
-    if (stamp && done->undecided == mark_of(*stamp)) return WrittenSet::Undecided;
-    if (!stamp) {
+    if (set_stamp && done->undecided == mark_of(*set_stamp)) return WrittenSet::Undecided;
+    if (!set_stamp) {
         TRY(take_back(held, *done));
         forget_unloaded_set(collab, held);
         return WrittenSet::TakenBack;
@@ -268,12 +268,12 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     auto saved = TRY(marks_of(collab, set));
     // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
     if (done->written && saved.fp && saved.fp == done->written->fp) {
-        TRY(rewrite_as_written(folder, *done, *stamp));
+        TRY(rewrite_as_written(folder, *done, *set_stamp));
         if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
         return WrittenSet::Unloaded;
     }
     // The ids as Live reported them with this very save, or failing that as the file holds them.
-    if (auto reported = reported_ids(folder, *stamp)) saved.uids = std::move(*reported);
+    if (auto reported = reported_ids(folder, *set_stamp)) saved.uids = std::move(*reported);
     const auto held_set =
         done->written && done->earlier ? which_set_saved(*done->written, *done->earlier, saved) : HeldSet::Unknown;
     switch (held_set) {
@@ -283,7 +283,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
             forget_unloaded_set(collab, held);
             return WrittenSet::TakenBack;
         case HeldSet::Unknown:
-            TRY(keep_undecided(collab, held, *std::move(done), set, *stamp));
+            TRY(keep_undecided(collab, held, *std::move(done), set, *set_stamp));
             return WrittenSet::Undecided;
     }
     return WrittenSet::Undecided;

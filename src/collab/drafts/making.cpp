@@ -29,13 +29,13 @@ std::optional<Path> base_manifest_if_there(const Path& folder) {
 
 /// Writes the manifest, with a description of this computer when the engine can give one.
 Result<> write_manifest(Collab& collab, const Path& folder, const Path& file, engine::Manifest manifest,
-                        std::optional<transfer::FileStamp> stamp) {
+                        std::optional<transfer::FileStamp> set_stamp) {
     TRY(write_json(file, manifest));
     const auto check = collab.engine.machine_check(file);
     if (!check) return {};
 
     Json computer{{"missing", as_json(check->plugins_missing)}, {"platform", "macos"}};
-    if (const auto ids = stamp ? live_ids(folder, *stamp, manifest.tracks.size()) : std::nullopt) {
+    if (const auto ids = set_stamp ? live_ids(folder, *set_stamp, manifest.tracks.size()) : std::nullopt) {
         computer["liveIds"] = *ids;
     }
     manifest.extra["computer"] = std::move(computer);
@@ -63,7 +63,7 @@ Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, 
                                        const std::optional<std::string>& parent_fp) {
     const auto& folder = held.folder();
     // Taken first, so that a save during the packing leaves a file that matches no note.
-    const auto stamp = transfer::stamp_of(set);
+    const auto set_stamp = transfer::file_stamp(set);
 
     auto item = new_item(collab.app);
     // A draft is queued whole or not at all: a failure part-way, such as on a full disk, leaves none of its files.
@@ -71,10 +71,10 @@ Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, 
     const auto packed = at(folder, item.packed);
     auto pack = TRY(collab.engine.pack(set, folder, packed, base_manifest_if_there(folder)));
     item.fp = TRY(collab.engine.fingerprint(packed)).set_fp;
-    if (stamp) note_pack(folder, set, *stamp, item.fp);
+    if (set_stamp) note_pack(folder, set, *set_stamp, item.fp);
     if (item.fp == parent_fp) return std::nullopt;
 
-    TRY(write_manifest(collab, folder, at(folder, item.manifest), std::move(pack.manifest), stamp));
+    TRY(write_manifest(collab, folder, at(folder, item.manifest), std::move(pack.manifest), set_stamp));
     const auto changes = TRY(collab.engine.diff(base_set_file(folder), packed));
     TRY(write_json(at(folder, item.diff), changes.answer));
     item.summary = changes.summary;

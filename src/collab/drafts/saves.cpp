@@ -25,8 +25,8 @@ void warn_of_other_set(App& app, const State& state, const Path& set) {
 }
 
 void remember_ids(Collab& collab, const Path& folder, const Path& set, const Json& uids) {
-    const std::scoped_lock turn(collab.live_ids_lock);
-    if (const auto stamp = transfer::stamp_of(set)) note_live_ids(folder, *stamp, uids);
+    const std::scoped_lock turn(collab.LIVE_IDS_LOCK);
+    if (const auto set_stamp = transfer::file_stamp(set)) note_live_ids(folder, *set_stamp, uids);
 }
 
 bool stays_the_latest_save(Collab& collab, const Path& set) {

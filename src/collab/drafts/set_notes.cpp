@@ -34,8 +34,8 @@ struct LiveIds {
 };
 
 template <class Note>
-bool is_about(const Note& note, FileStamp stamp) {
-    return note.size == stamp.size && note.modified_ns == modified_ns(stamp);
+bool is_about(const Note& note, FileStamp set_stamp) {
+    return note.size == set_stamp.size && note.modified_ns == modified_ns(set_stamp);
 }
 
 Path live_ids_file(const Path& folder) { return meta_dir(folder) / "live-ids.json"; }
@@ -49,30 +49,30 @@ std::string name_in(const Path& folder, const Path& set) {
 
 Path last_pack_file(const Path& folder) { return meta_dir(folder) / "last-pack.json"; }
 
-void note_pack(const Path& folder, const Path& set, FileStamp stamp, const std::string& fp) {
+void note_pack(const Path& folder, const Path& set, FileStamp set_stamp, const std::string& fp) {
     std::ignore =
-        write_json(last_pack_file(folder), LastPack{name_in(folder, set), stamp.size, modified_ns(stamp), fp});
+        write_json(last_pack_file(folder), LastPack{name_in(folder, set), set_stamp.size, modified_ns(set_stamp), fp});
 }
 
 std::optional<std::string> known_fp(const Path& folder, const Path& set) {
     const auto last = read_json<LastPack>(last_pack_file(folder));
-    const auto stamp = transfer::stamp_of(set);
-    if (!last || !stamp || last->set != name_in(folder, set) || !is_about(*last, *stamp)) return std::nullopt;
+    const auto set_stamp = transfer::file_stamp(set);
+    if (!last || !set_stamp || last->set != name_in(folder, set) || !is_about(*last, *set_stamp)) return std::nullopt;
     return last->fp;
 }
 
-void note_live_ids(const Path& folder, FileStamp stamp, const Json& uids) {
-    std::ignore = write_json(live_ids_file(folder), LiveIds{stamp.size, modified_ns(stamp), uids});
+void note_live_ids(const Path& folder, FileStamp set_stamp, const Json& uids) {
+    std::ignore = write_json(live_ids_file(folder), LiveIds{set_stamp.size, modified_ns(set_stamp), uids});
 }
 
-std::optional<Json> reported_ids(const Path& folder, FileStamp stamp) {
+std::optional<Json> reported_ids(const Path& folder, FileStamp set_stamp) {
     auto ids = read_json<LiveIds>(live_ids_file(folder));
-    if (!ids || !is_about(*ids, stamp)) return std::nullopt;
+    if (!ids || !is_about(*ids, set_stamp)) return std::nullopt;
     return std::move(ids->uids);
 }
 
-std::optional<Json> live_ids(const Path& folder, FileStamp stamp, std::size_t track_count) {
-    const auto uids = reported_ids(folder, stamp);
+std::optional<Json> live_ids(const Path& folder, FileStamp set_stamp, std::size_t track_count) {
+    const auto uids = reported_ids(folder, set_stamp);
     if (!uids) return std::nullopt;
 
     const auto& tracks = member(*uids, "tracks");

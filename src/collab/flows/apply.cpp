@@ -29,7 +29,7 @@ struct Installation {
     LocalCopy copy;
 
     /// What the copy's set file looks like as long as nobody but this installation has written it.
-    std::optional<transfer::FileStamp> stamp = transfer::stamp_of(copy.set());
+    std::optional<transfer::FileStamp> set_stamp = transfer::file_stamp(copy.set());
 
     /// The set as Live holds it, while Live is to load the merged one.
     std::optional<SetMarks> earlier;
@@ -71,12 +71,12 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() {
 
 Result<LocalCopy> Installation::write_new_set(MergeSnapshot& snapshot, const Path& new_set) {
     auto merged = copy;
-    auto placed = TRY(place_set(collab.app, copy, new_set, plan.head_number, stamp));
+    auto placed = TRY(place_set(collab.app, copy, new_set, plan.head_number, set_stamp));
     if (!placed) return set_changed();
     merged.state = *std::move(placed);
     collab.live.note_own_write(merged.set());
     const bool renamed = merged.state.set_name != copy.state.set_name;
-    if (!renamed) stamp = transfer::stamp_of(copy.set());
+    if (!renamed) set_stamp = transfer::file_stamp(copy.set());
     TRY(snapshot.save(renamed ? std::optional(merged.state.set_name) : std::nullopt));
 
     merged.state.base_version_id = plan.head_id;
@@ -106,7 +106,7 @@ Result<> Installation::note_unloaded(const LocalCopy& merged, const MergeSnapsho
     if (!earlier) return {};
     const bool in_place = same_path(merged.set(), copy.set());
     // Nobody but Live writes the set that it holds, and a new file nobody at all.
-    const auto written = in_place ? stamp : transfer::stamp_of(merged.set());
+    const auto written = in_place ? set_stamp : transfer::file_stamp(merged.set());
     if (!written) return set_changed();
 
     UnloadedSet done{.stamp = snapshot.stamp(),
@@ -146,7 +146,7 @@ Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) con
 }
 
 Result<> Installation::not_saved_meanwhile() const {
-    if (transfer::stamp_of(copy.set()) != stamp) return set_changed();
+    if (transfer::file_stamp(copy.set()) != set_stamp) return set_changed();
     return {};
 }
 

@@ -52,17 +52,17 @@ Heard LiveLink::heard() const {
 void LiveLink::emit_snapshot() const { app_.emit("collab://live", snapshot()); }
 
 void LiveLink::note_own_write(const Path& path) {
-    const auto stamp = transfer::stamp_of(path);
-    if (!stamp) return;
-    const OwnWrite write{*stamp, hellos()};
+    const auto set_stamp = transfer::file_stamp(path);
+    if (!set_stamp) return;
+    const OwnWrite write{*set_stamp, hellos()};
     (*own_writes_.lock())[path_key(path)] = write;
 }
 
 std::optional<LiveLink::OwnWrite> LiveLink::own_write(const Path& path) const {
-    const auto stamp = transfer::stamp_of(path);
+    const auto set_stamp = transfer::file_stamp(path);
     const auto written = own_writes_.lock();
     const auto own = written->find(path_key(path));
-    if (own == written->end() || own->second.stamp != stamp) return std::nullopt;
+    if (own == written->end() || own->second.set_stamp != set_stamp) return std::nullopt;
     return own->second;
 }
 

@@ -148,7 +148,7 @@ private:
     };
 
     struct OwnWrite {
-        transfer::FileStamp stamp;
+        transfer::FileStamp set_stamp;
         std::uint64_t hellos_before = 0;
     };
 

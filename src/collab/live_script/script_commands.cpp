@@ -46,7 +46,7 @@ Result<live_session::InstallAnswer> install_live_script(Collab& collab, const st
     }
 
     const auto library = named ? *named : library_dir(app);
-    const std::scoped_lock turn(collab.script_installation);
+    const std::scoped_lock turn(collab.SCRIPT_INSTALLATION);
     if (TRY(install(bundled_script(app), library)) == Outcome::NoUserLibrary) {
         return live_session::NeedsFolder{};
     }
@@ -62,7 +62,7 @@ void refresh_live_script(Collab& collab) {
 
 void refresh_installed(Collab& collab) {
     const auto library = library_dir(collab.app);
-    const std::scoped_lock turn(collab.script_installation);
+    const std::scoped_lock turn(collab.SCRIPT_INSTALLATION);
     const auto updated = refresh(bundled_script(collab.app), library);
     if (!updated) {
         log_line("[install] could not update the Live script: {}", updated.error());

@@ -13,7 +13,7 @@ namespace {
 
 /// Deciding and taking out happen in one hold of `ACTIVE`, so the session that ends is the one that was judged.
 void end_if(Collab& collab, const std::function<std::optional<End>(const ActiveSession&)>& judge) {
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     std::optional<End> end;
     std::optional<ActiveSession> session;
     if (const auto active = collab.ACTIVE.lock(); *active) {

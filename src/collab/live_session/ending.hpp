@@ -20,7 +20,7 @@ struct End {
     bool tells_script = false;
 };
 
-// The callers of these two hold `session_turn`, and have just taken the session out of `ACTIVE`.
+// The callers of these two hold `SESSION_TURN`, and have just taken the session out of `ACTIVE`.
 
 /// Tells the script and the page, and keeps the session's work.
 void end_active(Collab& collab, const ActiveSession& session, const End& end);

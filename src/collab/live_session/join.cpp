@@ -120,7 +120,7 @@ Result<JoinAnswer> Joining::make_active(const std::string& version_id, const Pat
                                         const Switched& switched) const {
     const Json message = session_message(pass, version_id, room.epoch, TRY(uids_of(fingerprint)));
 
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     ActiveSession session{.view = joining_view(project_id, pass.role), .project_id = project_id, .set_path = set};
     if (const auto replaced = TRY(take_over(session))) end_active(collab, *replaced, {"replaced"});
     TRY(collab.live.send("session", message));

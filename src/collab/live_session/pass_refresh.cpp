@@ -18,7 +18,7 @@ Result<> renew_pass(Collab& collab, const std::string& project_id, std::uint64_t
     const auto pass = TRY(new_pass(TRY(Api::from_sign_in(collab.app)), project_id));
 
     // The script may have been sent to another room while the request was on its way.
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     if (is_active(collab, generation)) std::ignore = collab.live.send("session_pass", {{"pass", pass.pass}});
     return {};
 }

@@ -40,7 +40,7 @@ void on_script_state(Collab& collab, const Json& message) {
     // That is the script's farewell to the session before this one.
     if (member(message, "state") == "left" && member(message, "error") == "replaced") return;
 
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     const auto applied = apply_report(collab, message, pointers_on(collab.app));
     if (!applied) return;
     if (applied->ended) live_ended(collab, *applied->ended);
@@ -55,7 +55,7 @@ bool pointers_on(App& app) { return load_settings(app).live_pointers; }
 Result<> set_pointers(Collab& collab, bool on) {
     TRY(update_settings(collab.app, [&](Settings& settings) { settings.live_pointers = on; }));
 
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     if (const auto view = apply_pointers(collab, pointers_on(collab.app))) emit_session(collab.app, *view);
     return {};
 }

@@ -16,8 +16,8 @@ bool happened_during(const LiveWork& work, const std::optional<std::string>& tim
 
 bool came_out_of(const LiveWork& work, const Path& set, const Json& fingerprint) {
     if (!work.fp.empty() && work.fp == set_fp(fingerprint)) return true;
-    const auto stamp = transfer::stamp_of(set);
-    return stamp && happened_during(work, iso(stamp->modified));
+    const auto set_stamp = transfer::file_stamp(set);
+    return set_stamp && happened_during(work, iso(set_stamp->modified));
 }
 
 Route route_in_empty_room(const LocalCopy& copy, const Json& fingerprint, const std::string& version_id,

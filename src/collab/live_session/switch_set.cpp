@@ -75,7 +75,7 @@ struct Switch {
     }
 
     /// Live does not wait for the project's lock, and holds the old set until it has loaded the new one.
-    bool saved_meanwhile() const { return transfer::stamp_of(copy.set()) != known_set; }
+    bool saved_meanwhile() const { return transfer::file_stamp(copy.set()) != known_set; }
 };
 
 /// No order of the writes is safe by itself, since a switch goes to older versions as well as newer ones: whenever the
@@ -86,7 +86,7 @@ Result<> Switch::run(const Api& api) {
         if (!stands) put_back();
     });
     TRY(fetch(api));
-    known_set = transfer::stamp_of(copy.set());
+    known_set = transfer::file_stamp(copy.set());
     const bool replaces_set = TRY(set_differs());
     TRY(keep_old_sets(replaces_set));
     const auto& folder = copy.folder;
@@ -180,7 +180,7 @@ Result<> Switch::replace_set() {
         return fail(saved_meanwhile_sentence);
     }
     replaced = true;
-    known_set = transfer::stamp_of(copy.set());
+    known_set = transfer::file_stamp(copy.set());
     collab.live.note_own_write(copy.set());
     carried::clear(copy.folder);
     return {};

@@ -53,15 +53,15 @@ Result<> freeze(Collab& collab, const std::string& track, Want want, const std::
 }
 
 bool save(App& app, const Path& set) {
-    const auto before = transfer::stamp_of(set);
+    const auto before = transfer::file_stamp(set);
     if (!press_in_live(app, LiveShortcut::Save, press_limit)) return false;
 
     const auto deadline = app.clock.now() + save_limit;
     auto last = before;
     while (app.clock.now() < deadline && app.clock.sleep_for(settle_time)) {
-        const auto stamp = transfer::stamp_of(set);
-        if (stamp && stamp != before && stamp == last) return true;
-        last = stamp;
+        const auto set_stamp = transfer::file_stamp(set);
+        if (set_stamp && set_stamp != before && set_stamp == last) return true;
+        last = set_stamp;
     }
     return false;
 }

@@ -95,7 +95,7 @@ Result<> unfreeze(Collab& collab, const Place& place, const Track& track,
 
     // Only now, since a slow Live may write the frozen set after the wait for that save has run out. A file that Live
     // never touched is the user's own last save, and must still become a draft.
-    if (transfer::stamp_of(place.set) != before_freezing) note_frozen(collab, place.set);
+    if (transfer::file_stamp(place.set) != before_freezing) note_frozen(collab, place.set);
     return unfrozen;
 }
 
@@ -112,9 +112,9 @@ Result<Prepared> prepare(Collab& collab, const std::string& project_id, const Pl
 
     const auto track = TRY(start(collab, id));
     collab.live.be_patient(patience);
-    const auto stamp = transfer::stamp_of(place.set);
+    const auto set_stamp = transfer::file_stamp(place.set);
     const auto made = track.frozen ? save_and_collect(collab, place, track) : freeze_and_collect(collab, place, track);
-    const auto restored = track.frozen ? Result<>() : unfreeze(collab, place, track, stamp);
+    const auto restored = track.frozen ? Result<>() : unfreeze(collab, place, track, set_stamp);
     std::ignore = ask_raw(collab.live, "end");
     collab.live.be_patient(0s);
 

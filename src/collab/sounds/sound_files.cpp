@@ -29,14 +29,14 @@ Path shared_file(const Path& folder) { return meta_dir(folder) / "sounds.json"; 
 SharedSounds all_shared(const Path& folder) { return read_json_or_default<SharedSounds>(shared_file(folder)); }
 
 Result<> record_shared(Collab& collab, const Path& folder, const std::string& name, const Shared& sound) {
-    const std::scoped_lock turn(collab.shared_sounds_lock);
+    const std::scoped_lock turn(collab.SHARED_SOUNDS_LOCK);
     auto all = TRY(read_json_to_change<SharedSounds>(shared_file(folder)));
     all[name] = sound;
     return write_json(shared_file(folder), all);
 }
 
 Result<> forget_shared(Collab& collab, const Path& folder, const std::string& name) {
-    const std::scoped_lock turn(collab.shared_sounds_lock);
+    const std::scoped_lock turn(collab.SHARED_SOUNDS_LOCK);
     auto all = TRY(read_json_to_change<SharedSounds>(shared_file(folder)));
     if (all.erase(name) == 0) return {};
     return write_json(shared_file(folder), all);

@@ -59,21 +59,21 @@ public:
     DraftsWorker worker;
 
     /// Empty while the main window is not a side panel.
-    Guarded<std::optional<PanelBounds>> panel_bounds;
+    Guarded<std::optional<PanelBounds>> PANEL_BOUNDS;
 
     /// For each project folder whose written set Live has yet to load, by its path key.
-    Guarded<std::map<std::string, AwaitedLoad>> awaited_loads{LockOrder::awaited_loads};
+    Guarded<std::map<std::string, AwaitedLoad>> AWAITED_LOADS{LockOrder::awaited_loads};
 
     /// For the writers of live-ids.json and of sounds.json, who must not wait for a project's lock.
-    Mutex live_ids_lock{LockOrder::live_ids};
-    Mutex shared_sounds_lock{LockOrder::shared_sounds};
+    Mutex LIVE_IDS_LOCK{LockOrder::live_ids};
+    Mutex SHARED_SOUNDS_LOCK{LockOrder::shared_sounds};
 
     /// Held while the live session changes and the script, the page and live-work.json are told of it, so that they all
     /// learn of the changes in the order in which they happened. Those who only read `ACTIVE` do not take it.
-    Mutex session_turn{LockOrder::session_turn};
+    Mutex SESSION_TURN{LockOrder::session_turn};
 
     /// The refresh at start and the page's command take turns to install the Live script.
-    Mutex script_installation{LockOrder::script_installation};
+    Mutex SCRIPT_INSTALLATION{LockOrder::script_installation};
 
     /// This computer's one live session. Never held across a message, a request or an event.
     Guarded<std::optional<ActiveSession>> ACTIVE{LockOrder::active};

@@ -7,9 +7,9 @@ namespace vendarilo::collab {
 namespace {
 
 std::optional<FrozenSet> as_it_is_now(const Path& set) {
-    const auto stamp = transfer::stamp_of(set);
-    if (!stamp) return std::nullopt;
-    return FrozenSet{path_key(set), *stamp};
+    const auto set_stamp = transfer::file_stamp(set);
+    if (!set_stamp) return std::nullopt;
+    return FrozenSet{path_key(set), *set_stamp};
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class Collab;
 /// A set file as it was saved with a track frozen for sharing. That is not the user's work, and becomes no draft.
 struct FrozenSet {
     std::string key;
-    transfer::FileStamp stamp;
+    transfer::FileStamp set_stamp;
 
     bool operator==(const FrozenSet&) const = default;
 };

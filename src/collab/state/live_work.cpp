@@ -22,7 +22,7 @@ std::optional<LiveWork> live_work(const Path& folder) {
 }
 
 void note_live_save(Collab& collab, const Path& folder, const std::string& project_id, const std::string& fingerprint) {
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     if (const auto work = work_in_progress(collab, project_id, fingerprint)) {
         std::ignore = write_json(live_work_file(folder), *work);
     }

@@ -62,7 +62,7 @@ bool alone_in_session(const SessionView& view) {
 void emit_session(App& app, const SessionView& view) { app.emit("collab://live-session", view); }
 
 void sounds_changed(Collab& collab) {
-    const std::scoped_lock turn(collab.session_turn);
+    const std::scoped_lock turn(collab.SESSION_TURN);
     if (const auto view = redecorated_view(collab)) emit_session(collab.app, *view);
 }
 

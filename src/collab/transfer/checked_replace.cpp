@@ -23,7 +23,7 @@ Result<bool> replace_checked(const Path& from, const Path& target, const FileSta
         std::ignore = remove_item(incoming);
         return could_not_copy(from, target, copied.error());
     }
-    const auto ours = stamp_of(incoming);
+    const auto ours = file_stamp(incoming);
 
     if (const auto swapped = exchange_paths(incoming, target); !swapped) {
         std::ignore = remove_item(incoming);
@@ -31,14 +31,14 @@ Result<bool> replace_checked(const Path& from, const Path& target, const FileSta
         return could_not_copy(from, target, swapped.error());
     }
     flush_folder_of(target);
-    if (stamp_of(incoming) == checked) {
+    if (file_stamp(incoming) == checked) {
         std::ignore = remove_item(incoming);
         return true;
     }
 
     if (const auto back = exchange_paths(incoming, target); !back) return could_not_copy(from, target, back.error());
     flush_folder_of(target);
-    if (stamp_of(incoming) == ours) {
+    if (file_stamp(incoming) == ours) {
         std::ignore = remove_item(incoming);
     } else if (const auto kept = keep_aside(incoming, aside); !kept) {
         return fail(kept.error());

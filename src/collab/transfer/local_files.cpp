@@ -41,14 +41,14 @@ Result<> keep_aside(const Path& from, const Path& to) {
     return make_lasting(to, to.parent_path());
 }
 
-std::optional<FileStamp> stamp_of(const Path& path) {
+std::optional<FileStamp> file_stamp(const Path& path) {
     const auto info = file_info(path);
     if (!info) return std::nullopt;
     return FileStamp{info->modified, info->size};
 }
 
-std::uint64_t modified_ns(FileStamp stamp) {
-    return static_cast<std::uint64_t>(stamp.modified.time_since_epoch().count());
+std::uint64_t modified_ns(FileStamp file) {
+    return static_cast<std::uint64_t>(file.modified.time_since_epoch().count());
 }
 
 }  // namespace vendarilo::collab::transfer

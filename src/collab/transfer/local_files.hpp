@@ -31,9 +31,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-std::optional<FileStamp> stamp_of(const Path& path);
+std::optional<FileStamp> file_stamp(const Path& path);
 
 /// The modification time as a record keeps it.
-std::uint64_t modified_ns(FileStamp stamp);
+std::uint64_t modified_ns(FileStamp file);
 
 }  // namespace vendarilo::collab::transfer

@@ -125,11 +125,11 @@ TEST_F(Switching, ReplacesTheSetAndKeepsAllThatTheUserHad) {
 TEST_F(Switching, OnlyMovesTheBaseOfASetThatEqualsTheVersion) {
     seed_version(bob, song_with_bass("the same idea"));
     ann.save("Bass", "the same idea");
-    const auto stamp = collab::transfer::stamp_of(ann.set_path());
+    const auto set_stamp = collab::transfer::file_stamp(ann.set_path());
 
     EXPECT_EQ(go_live(ann), json(R"({"joined": true, "peers": [], "switchedTo": 2, "copy": null})"));
     EXPECT_EQ(ann.state().base_version_id, head().id);
-    EXPECT_EQ(collab::transfer::stamp_of(ann.set_path()), stamp);
+    EXPECT_EQ(collab::transfer::file_stamp(ann.set_path()), set_stamp);
     EXPECT_THAT(collab::kept::all(ann.folder(), ""), IsEmpty());
     EXPECT_THAT(ann.tool_calls("open"), IsEmpty());
 }

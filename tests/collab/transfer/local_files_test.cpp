@@ -43,14 +43,14 @@ TEST(HashCaching, AFileIsReadAgainOnlyWhenItsStampChanged) {
     HashCache first(cache_file);
     EXPECT_FALSE(first.matches(kick, digest_of("kick"), 5));
     EXPECT_FALSE(first.matches(folder / "none", digest_of(""), 0));
-    EXPECT_FALSE(first.matches(folder.path(), digest_of(""), must(stamp_of(folder.path())).size));
+    EXPECT_FALSE(first.matches(folder.path(), digest_of(""), must(file_stamp(folder.path())).size));
     first.save();
     EXPECT_EQ(content_of(cache_file), "damaged") << "nothing was learnt";
 
     EXPECT_TRUE(first.matches(kick, digest_of("kick"), 4));
     first.save();
     const Json known{
-        {"size", 4}, {"modified_ms", unix_millis(must(stamp_of(kick)).modified)}, {"sha256", digest_of("kick")}};
+        {"size", 4}, {"modified_ms", unix_millis(must(file_stamp(kick)).modified)}, {"sha256", digest_of("kick")}};
     EXPECT_EQ(must(read_json<Json>(cache_file)), (Json{{kick.native(), known}}));
 
     put_file(kick, "KICK");
