@@ -2,6 +2,7 @@
 
 #include "collab/drafts/awaiting_load.hpp"
 #include "collab/flows/local.hpp"
+#include "collab/flows/requests.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/fingerprints.hpp"
@@ -101,7 +102,10 @@ Result<JoinAnswer> Joining::share_first(Route route, bool keeps) {
 
 Result<JoinAnswer> Joining::ask_or_switch(const StartPoint::Version& start) {
     const bool changed = !TRY(is_base(collab, copy.folder, fingerprint));
-    const auto asked = question(collab, api, copy, start, fingerprint, changed);
+    // The project may have gone under review, or come out of it, since the start rule looked.
+    const bool may_lead = !room.epoch && may_share(TRY(flows::status(api, project_id)), copy.state);
+    const auto asked =
+        question(collab, api, copy, start, fingerprint, {.can_keep = changed && may_lead, .copies = changed});
     if (asked && !consent.to_switch) return *asked;
 
     Switched switched{.to_number = start.number};

@@ -119,6 +119,18 @@ TEST_F(Joining, NeverSharesPastTheReviewFlowOrIntoARunningSession) {
     EXPECT_EQ(head().number, 1);
 }
 
+TEST_F(Joining, OffersToKeepTheSetAsTheProjectStandsWhenItAsks) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    for (const bool under_review_at_first : {false, true}) {
+        SCOPED_TRACE(under_review_at_first);
+        service.set_review_flow(project, under_review_at_first);
+        const auto turn = [&, under_review_at_first] { service.set_review_flow(project, !under_review_at_first); };
+        service.inject(Fault::meanwhile(turn), {"GET */versions/*"});
+        EXPECT_EQ(can_keep(must(join(ann))), under_review_at_first) << "the review flow turned after the first look";
+    }
+}
+
 TEST_F(Joining, TriesOneShareAndThenAsks) {
     ann.save("Keys", "Am");
     must(ann.upload_drafts());
