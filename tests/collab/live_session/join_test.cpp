@@ -52,11 +52,17 @@ TEST_F(Joining, AgainAsksNobodyUnlessTheSessionHasFailed) {
     ann.live.script().send("session_state", {{"state", "error"}});
     await_shown(ann, "state", "error");
     ann.page.forget();
+    Guarded<std::vector<bool>> active_at_each_view;
+    const auto listening = ann.page.listen([&](std::string_view event, const Json&) {
+        if (event == "collab://live-session")
+            active_at_each_view.lock()->push_back(ann.collab.ACTIVE.lock()->has_value());
+    });
     must(join(ann));
     const auto views = ann.page.received("collab://live-session");
     ASSERT_THAT(views, SizeIs(2));
     EXPECT_EQ(member(views[0], "error"), "replaced");
     EXPECT_EQ(member(views[1], "state"), "joining");
+    EXPECT_EQ(active_at_each_view.copy(), std::vector({false, true})) << "the session before has ended first";
     EXPECT_THAT(sent(ann, "session"), SizeIs(2));
     EXPECT_THAT(sent(ann, "session_end"), IsEmpty());
 }
