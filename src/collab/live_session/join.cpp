@@ -2,6 +2,7 @@
 
 #include "collab/drafts/awaiting_load.hpp"
 #include "collab/flows/local.hpp"
+#include "collab/flows/requests.hpp"
 #include "collab/live_session/automatic_share.hpp"
 #include "collab/live_session/ending.hpp"
 #include "collab/live_session/fingerprints.hpp"
@@ -71,7 +72,7 @@ struct Joining {
     Result<JoinAnswer> share_first(Route route, bool keeps);
     Result<JoinAnswer> ask_or_switch(const StartPoint::Version& start);
     Result<JoinAnswer> make_active(const std::string& version_id, const Path& set, const Switched& switched = {}) const;
-    Result<std::optional<ActiveSession>> take_over(ActiveSession& session) const;
+    ActiveSession begin(const Path& set, std::uint64_t hellos) const;
 };
 
 Result<JoinAnswer> Joining::run() {
@@ -101,7 +102,10 @@ Result<JoinAnswer> Joining::share_first(Route route, bool keeps) {
 
 Result<JoinAnswer> Joining::ask_or_switch(const StartPoint::Version& start) {
     const bool changed = !TRY(is_base(collab, copy.folder, fingerprint));
-    const auto asked = question(collab, api, copy, start, fingerprint, changed);
+    // The project may have gone under review, or come out of it, since the start rule looked.
+    const bool may_lead = !room.epoch && may_share(TRY(flows::status(api, project_id)), copy.state);
+    const auto asked =
+        question(collab, api, copy, start, fingerprint, {.can_keep = changed && may_lead, .copies = changed});
     if (asked && !consent.to_switch) return *asked;
 
     Switched switched{.to_number = start.number};
@@ -121,8 +125,14 @@ Result<JoinAnswer> Joining::make_active(const std::string& version_id, const Pat
     const Json message = session_message(pass, version_id, room.epoch, TRY(uids_of(fingerprint)));
 
     const std::scoped_lock turn(collab.SESSION_TURN);
-    ActiveSession session{.view = joining_view(project_id, pass.role), .project_id = project_id, .set_path = set};
-    if (const auto replaced = TRY(take_over(session))) end_active(collab, *replaced, {"replaced"});
+    // Sharing and switching take time, in which Live may have opened a set that must not go into this room. Counted
+    // first, so that a hello after the look ends the session.
+    const auto hellos = collab.live.hellos();
+    TRY(require_open(collab.live, set));
+
+    // The session before is over, for the page and for its own work, before anything can find this one.
+    if (const auto replaced = collab.ACTIVE.exchange(std::nullopt)) end_active(collab, *replaced, {"replaced"});
+    const auto session = begin(set, hellos);
     TRY(collab.live.send("session", message));
     emit_session(collab.app, session.view);
     start_pass_refresh(collab, project_id, session.generation);
@@ -130,17 +140,17 @@ Result<JoinAnswer> Joining::make_active(const std::string& version_id, const Pat
     return Joined{.copy = switched.copy_name, .peers = room.peers, .switched_to = switched.to_number};
 }
 
-/// Completes the session and makes it the active one. Gives the one that was.
-Result<std::optional<ActiveSession>> Joining::take_over(ActiveSession& session) const {
-    // Sharing and switching take time, in which Live may have opened a set that must not go into this room. Counted
-    // first, so that a hello after the look ends the session.
-    session.hellos = collab.live.hellos();
-    TRY(require_open(collab.live, session.set_path));
-
-    session.since = iso(collab.app.clock.wall_time());
-    session.generation = next_generation(collab);
+/// Makes the new session the active one, in the place that the one before has left.
+ActiveSession Joining::begin(const Path& set, std::uint64_t hellos) const {
     new_session(collab);
-    return collab.ACTIVE.exchange(session);
+    ActiveSession session{.view = joining_view(project_id, pass.role),
+                          .project_id = project_id,
+                          .set_path = set,
+                          .since = iso(collab.app.clock.wall_time()),
+                          .generation = next_generation(collab),
+                          .hellos = hellos};
+    *collab.ACTIVE.lock() = session;
+    return session;
 }
 
 }  // namespace

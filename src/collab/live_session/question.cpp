@@ -33,12 +33,12 @@ std::string minute_of(WallTime time) { return replace_all(replace_all(iso(time).
 }  // namespace
 
 std::optional<NeedsSwitch> question(Collab& collab, const Api& api, const LocalCopy& copy,
-                                    const StartPoint::Version& start, const Json& fingerprint, bool changed) {
+                                    const StartPoint::Version& start, const Json& fingerprint, const Offer& offer) {
     const auto compared = compare(collab, api, copy, start.version_id, fingerprint);
     if (compared && compared->equal) return std::nullopt;
     if (!compared) log_line("[live] could not compare the set with version {}: {}", start.number, compared.error());
 
-    SwitchQuestion details{.can_keep = changed && start.local_set_may_lead, .copies = changed, .number = start.number};
+    SwitchQuestion details{.can_keep = offer.can_keep, .copies = offer.copies, .number = start.number};
     if (compared) details.lost = {{compared->lost}};
     return NeedsSwitch{details};
 }

@@ -52,11 +52,17 @@ TEST_F(Joining, AgainAsksNobodyUnlessTheSessionHasFailed) {
     ann.live.script().send("session_state", {{"state", "error"}});
     await_shown(ann, "state", "error");
     ann.page.forget();
+    Guarded<std::vector<bool>> active_at_each_view;
+    const auto listening = ann.page.listen([&](std::string_view event, const Json&) {
+        if (event == "collab://live-session")
+            active_at_each_view.lock()->push_back(ann.collab.ACTIVE.lock()->has_value());
+    });
     must(join(ann));
     const auto views = ann.page.received("collab://live-session");
     ASSERT_THAT(views, SizeIs(2));
     EXPECT_EQ(member(views[0], "error"), "replaced");
     EXPECT_EQ(member(views[1], "state"), "joining");
+    EXPECT_EQ(active_at_each_view.copy(), std::vector({false, true})) << "the session before has ended first";
     EXPECT_THAT(sent(ann, "session"), SizeIs(2));
     EXPECT_THAT(sent(ann, "session_end"), IsEmpty());
 }
@@ -117,6 +123,18 @@ TEST_F(Joining, NeverSharesPastTheReviewFlowOrIntoARunningSession) {
     go_live(bob);
     EXPECT_EQ(can_keep(must(join(ann, keeping))), false);
     EXPECT_EQ(head().number, 1);
+}
+
+TEST_F(Joining, OffersToKeepTheSetAsTheProjectStandsWhenItAsks) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    for (const bool under_review_at_first : {false, true}) {
+        SCOPED_TRACE(under_review_at_first);
+        service.set_review_flow(project, under_review_at_first);
+        const auto turn = [&, under_review_at_first] { service.set_review_flow(project, !under_review_at_first); };
+        service.inject(Fault::meanwhile(turn), {"GET */versions/*"});
+        EXPECT_EQ(can_keep(must(join(ann))), under_review_at_first) << "the review flow turned after the first look";
+    }
 }
 
 TEST_F(Joining, TriesOneShareAndThenAsks) {
