@@ -138,7 +138,7 @@ Result<std::string> Installation::fingerprint_of_set() const {
 
 Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
     events::emit_progress(collab.app, held.project_id(), "saving");
-    auto draft = TRY(drafts::pack_draft(collab, held, merged.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held.file(merged.state.set_name), std::nullopt)).value();
     draft.parent_id = plan.mine_id;
     draft.second_parent_id = plan.head_id;
     draft.merge_id = merge.id;

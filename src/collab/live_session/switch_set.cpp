@@ -187,7 +187,7 @@ Result<> Switch::replace_set() {
 }
 
 Result<drafts::Item> Switch::pack_switched_set() const {
-    auto draft = TRY(drafts::pack_draft(collab, held, copy.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held.file(copy.state.set_name), std::nullopt)).value();
     draft.parent_id = version_id;
     return draft;
 }
