@@ -80,7 +80,7 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
             carried::clear(folder);
         }
     }
-    TRY(save_state(folder, done.state));
+    TRY(held.save_state(done.state));
     put_back_all_set_aside(folder, done);
     for (const auto& merge : done.merges) {
         const auto record = at(folder, merge);
@@ -111,10 +111,11 @@ std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder,
     return seen;
 }
 
-/// Neither base can claim the save, so it waits among the set's copies for the user, and no draft is made of it.
-Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, const Path& set,
-                        transfer::FileStamp set_stamp) {
+/// Neither base can claim the save of the record's set, so it waits among the set's copies for the user, and no draft
+/// is made of it.
+Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet done, transfer::FileStamp set_stamp) {
     const auto& folder = held.folder();
+    const auto set = held.file(done.set).path();
     const auto id = new_stamp(collab.app);
     TRY(copy_atomic(set, kept::copy_path(folder, id)));
     kept::note(folder, id, done.merges.empty() ? "version" : "merge", done.state.set_name);
@@ -131,7 +132,7 @@ Result<> keep_undecided(Collab& collab, const HeldProject& held, UnloadedSet don
 /// descent from the base before.
 Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
     const auto& folder = held.folder();
-    auto state = TRY(load_state(folder));
+    auto state = *TRY(held.state());
     if (state.base_version_id == done.switching->from) {
         TRY(update_queue(held, [&](Queue& queue) {
             if (queue.items.empty() || queue.items.front().parent_id) return;
@@ -140,7 +141,7 @@ Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
         state.base_version_id = done.switching->to;
         state.base_number = done.switching->number;
         state.forget_last_draft();
-        TRY(save_state(folder, state));
+        TRY(held.save_state(state));
     }
     done.switching.reset();
     return write_unloaded_set(folder, done);
@@ -148,7 +149,9 @@ Result<> finish_switch(const HeldProject& held, UnloadedSet& done) {
 
 /// For a run that finds the record with Live holding the set from before: the run that asked Live to load the written
 /// one may have ended first.
-void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
+void ask_again(Collab& collab, const HeldFile& held_set) {
+    const auto& held = held_set.held();
+    const auto& set = held_set.path();
     (*collab.AWAITED_LOADS.lock())[path_key(held.folder())] = {.asked_at = collab.live.heard()};
     collab.live.note_own_write(set);
     if (const auto opened = live_link::open_in_live(collab.live, held.project_id(), set); !opened) {
@@ -238,7 +241,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     const auto set = at(folder, done->set);
     const auto earlier_set = LocalCopy{folder, done->state}.set();
     // Such as an undo: the copy no longer claims the work of the written set.
-    const bool moved_on = !same_path(LocalCopy{folder, TRY(load_state(folder))}.set(), set);
+    const bool moved_on = !same_path(TRY(held.state()).set().path(), set);
     // A new file that Live has open is one that it has loaded.
     const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
     const auto awaited = note_load_if_seen(collab, folder, *done);
@@ -249,7 +252,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
 
     const auto set_stamp = transfer::file_stamp(set);
     if (is_as_written(*done, set_stamp)) {
-        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held.file(done->set));
         return WrittenSet::Unloaded;
     }
     // Such as an undo of a merge into the set: Live still holds the one from before.
@@ -269,7 +272,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
     if (done->written && saved.fp && saved.fp == done->written->fp) {
         TRY(rewrite_as_written(folder, *done, *set_stamp));
-        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held, set);
+        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held.file(done->set));
         return WrittenSet::Unloaded;
     }
     // The ids as Live reported them with this very save, or failing that as the file holds them.
@@ -283,7 +286,7 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
             forget_unloaded_set(collab, held);
             return WrittenSet::TakenBack;
         case HeldSet::Unknown:
-            TRY(keep_undecided(collab, held, *std::move(done), set, *set_stamp));
+            TRY(keep_undecided(collab, held, *std::move(done), *set_stamp));
             return WrittenSet::Undecided;
     }
     return WrittenSet::Undecided;

@@ -42,16 +42,16 @@ Result<> write_manifest(Collab& collab, const Path& folder, const Path& file, en
     return write_json(file, manifest);
 }
 
-Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const State& state,
-                                  const std::optional<std::string>& parent_fp, Progress progress) {
-    const auto& folder = held.folder();
-    const auto set = at(folder, state.set_name);
-    if (!is_file(set)) return fail("{} is missing from the project folder.", state.set_name);
-    if (frozen_in_file(collab, set)) return false;
-    if (parent_fp && known_fp(folder, set) == parent_fp) return false;
+Result<bool> queue_unless_held_by(Collab& collab, const HeldState& state, const std::optional<std::string>& parent_fp,
+                                  Progress progress) {
+    const auto& held = state.held();
+    const auto set = state.set();
+    if (!is_file(set.path())) return fail("{} is missing from the project folder.", state->set_name);
+    if (frozen_in_file(collab, set.path())) return false;
+    if (parent_fp && known_fp(held.folder(), set.path()) == parent_fp) return false;
 
     if (progress == Progress::Shown) events::emit_progress(collab.app, held.project_id(), "packing");
-    const auto item = TRY(pack_draft(collab, held, set, parent_fp));
+    const auto item = TRY(pack_draft(collab, set, parent_fp));
     if (!item) return false;
     TRY(enqueue(held, *item));
     return true;
@@ -59,9 +59,10 @@ Result<bool> queue_unless_held_by(Collab& collab, const HeldProject& held, const
 
 }  // namespace
 
-Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, const Path& set,
+Result<std::optional<Item>> pack_draft(Collab& collab, const HeldFile& held_set,
                                        const std::optional<std::string>& parent_fp) {
-    const auto& folder = held.folder();
+    const auto& folder = held_set.held().folder();
+    const auto& set = held_set.path();
     // Taken first, so that a save during the packing leaves a file that matches no note.
     const auto set_stamp = transfer::file_stamp(set);
 
@@ -83,14 +84,14 @@ Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, 
     return item;
 }
 
-Result<bool> make_draft_locked(Collab& collab, const HeldProject& held, const State& state, Progress progress) {
-    const auto queue = TRY(load_queue_to_change(held.folder()));
-    const auto newest_fp = queue.items.empty() ? state.last_draft_fp : queue.items.back().fp;
-    return queue_unless_held_by(collab, held, state, newest_fp, progress);
+Result<bool> make_draft_locked(Collab& collab, const HeldState& state, Progress progress) {
+    const auto queue = TRY(load_queue_to_change(state.held().folder()));
+    const auto newest_fp = queue.items.empty() ? state->last_draft_fp : queue.items.back().fp;
+    return queue_unless_held_by(collab, state, newest_fp, progress);
 }
 
-Result<bool> remake_draft_locked(Collab& collab, const HeldProject& held, const State& state) {
-    return queue_unless_held_by(collab, held, state, std::nullopt, Progress::Shown);
+Result<bool> remake_draft_locked(Collab& collab, const HeldState& state) {
+    return queue_unless_held_by(collab, state, std::nullopt, Progress::Shown);
 }
 
 }  // namespace vendarilo::collab::drafts

@@ -14,14 +14,14 @@ enum class Progress { Silent, Shown };
 
 /// Packs the set, a file of the held project's copy, and writes the draft's files there, without queueing it. Gives
 /// nothing when the packed set has the fingerprint `parent_fp`; without one it gives a draft or fails.
-Result<std::optional<Item>> pack_draft(Collab& collab, const HeldProject& held, const Path& set,
+Result<std::optional<Item>> pack_draft(Collab& collab, const HeldFile& set,
                                        const std::optional<std::string>& parent_fp);
 
-/// Queues the project's set as a draft, and answers whether it did. It does not when the newest draft already holds
-/// the set, or when the file was saved with a track frozen for sharing. `state` is the copy's, read under the lock.
-Result<bool> make_draft_locked(Collab& collab, const HeldProject& held, const State& state, Progress progress);
+/// Queues the held project's set as a draft, and answers whether it did. It does not when the newest draft already
+/// holds the set, or when the file was saved with a track frozen for sharing.
+Result<bool> make_draft_locked(Collab& collab, const HeldState& state, Progress progress);
 
 /// The same for when the newest draft cannot be uploaded, and so does not count as holding the set.
-Result<bool> remake_draft_locked(Collab& collab, const HeldProject& held, const State& state);
+Result<bool> remake_draft_locked(Collab& collab, const HeldState& state);
 
 }  // namespace vendarilo::collab::drafts

@@ -46,10 +46,10 @@ void keep_as_draft(Collab& collab, const Path& folder, const std::string& projec
         return;
     }
     if (*settled == WrittenSet::Undecided) return;
-    const auto state = load_state(folder);
+    const auto state = held->state();
     if (!state) return;
 
-    const auto queued = make_draft_locked(collab, *held, *state, Progress::Silent);
+    const auto queued = make_draft_locked(collab, *state, Progress::Silent);
     if (!queued) {
         events::emit_error(collab.app, project_id, "draft_failed",
                            fmt::format("Could not keep this save as a draft. {}", queued.error()));

@@ -81,13 +81,15 @@ FlushResult<std::string> send(const Api& api, const Path& folder, const State& s
 }
 
 /// The state is saved first: if the queue's write then fails, the draft is posted twice, which loses nothing.
-Result<> record_posted(const HeldProject& held, State state, Queue queue, const std::string& id) {
+Result<> record_posted(const HeldState& posted_from, Queue queue, const std::string& id) {
+    const auto& held = posted_from.held();
     const auto& item = queue.items.front();
+    auto state = *posted_from;
     state.last_draft_id = id;
     state.last_draft_fp = item.fp;
     state.last_draft_packed = item.packed;
     state.last_draft_manifest = item.manifest;
-    TRY(save_state(held.folder(), state));
+    TRY(held.save_state(state));
 
     queue.items.erase(queue.items.begin());
     queue.stopped.reset();
@@ -109,12 +111,14 @@ Queue without_first_draft(Queue queue) {
     return queue;
 }
 
-Result<> record_refused(const HeldProject& held, State state, const Queue& queue, const std::string& why) {
+Result<> record_refused(const HeldState& refused_from, const Queue& queue, const std::string& why) {
+    const auto& held = refused_from.held();
     // A draft with parents of its own was to tie the history to a new base. With no heir to do that, the next draft
     // descends from the base itself; from the last one posted, the base's work would count as this user's changes.
     if (queue.items.size() == 1 && queue.items.front().parent_id) {
+        auto state = *refused_from;
         state.forget_last_draft();
-        TRY(save_state(held.folder(), state));
+        TRY(held.save_state(state));
     }
     auto rest = without_first_draft(queue);
     rest.stopped = why;
@@ -123,13 +127,13 @@ Result<> record_refused(const HeldProject& held, State state, const Queue& queue
 
 /// On success the queue on disk is one draft shorter.
 FlushResult<> upload_next(const HeldProject& held, const Api& api, const Queue& queue) {
-    const auto state = TRY(local(load_state(held.folder())));
-    const auto posted = send(api, held.folder(), state, queue.items.front());
-    if (posted) return local(record_posted(held, state, queue, *posted));
+    const auto state = TRY(local(held.state()));
+    const auto posted = send(api, held.folder(), *state, queue.items.front());
+    if (posted) return local(record_posted(state, queue, *posted));
 
     const auto& error = posted.error();
     if (error.kind == Kind::Lost && queue.items.size() > 1) return local(save_queue(held, without_first_draft(queue)));
-    if (error.kind == Kind::Refused) std::ignore = record_refused(held, state, queue, error.message);
+    if (error.kind == Kind::Refused) std::ignore = record_refused(state, queue, error.message);
     return fail(error);
 }
 
@@ -151,9 +155,9 @@ Result<> catch_up_locked(Collab& collab, const HeldProject& held, const Api& api
     // Neither base can claim the set as it is.
     if (written == WrittenSet::Undecided) return {};
 
-    const auto state = TRY(load_state(held.folder()));
-    const bool queued = TRY(flushed ? make_draft_locked(collab, held, state, Progress::Shown)
-                                    : remake_draft_locked(collab, held, state));
+    const auto state = TRY(held.state());
+    const bool queued =
+        TRY(flushed ? make_draft_locked(collab, state, Progress::Shown) : remake_draft_locked(collab, state));
     TRY(queued ? flush_locked(held, api) : flushed);
     return {};
 }

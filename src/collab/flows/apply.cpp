@@ -21,12 +21,13 @@ namespace {
 /// The steps of putting one merge's result into the copy.
 struct Installation {
     Collab& collab;
-    const HeldProject& held;
     const MergeFolder& merge;
     const Plan& plan;
 
     /// As it is before the merge.
-    LocalCopy copy;
+    const HeldState& before;
+    const HeldProject& held = before.held();
+    LocalCopy copy = before.copy();
 
     /// What the copy's set file looks like as long as nobody but this installation has written it.
     std::optional<transfer::FileStamp> set_stamp = transfer::file_stamp(copy.set());
@@ -64,7 +65,7 @@ Result<MergeSnapshot> Installation::snapshot_if_unchanged() {
         earlier = TRY(drafts::marks_of(collab, copy.set()));
     }
 
-    auto snapshot = TRY(MergeSnapshot::take(collab.app, held, copy.state, merge.id));
+    auto snapshot = TRY(MergeSnapshot::take(collab.app, before, merge.id));
     TRY(not_saved_meanwhile());
     return snapshot;
 }
@@ -96,7 +97,7 @@ Result<drafts::Item> Installation::adopt_head(const LocalCopy& merged, const Mer
     // Should the merge's draft never reach the queue, the next one then descends from the head, as its set does.
     auto state = merged.state;
     state.forget_last_draft();
-    TRY(save_state(copy.folder, state));
+    TRY(held.save_state(state));
     keep_old_base.dismiss();
     return draft;
 }
@@ -127,7 +128,7 @@ Result<> Installation::queue_merge_draft(const LocalCopy& merged, const drafts::
     state.last_draft_packed = draft.packed;
     state.last_draft_manifest = draft.manifest;
     // The upload records the same, so nothing depends on this write.
-    std::ignore = save_state(copy.folder, state);
+    std::ignore = held.save_state(state);
     return {};
 }
 
@@ -138,7 +139,7 @@ Result<std::string> Installation::fingerprint_of_set() const {
 
 Result<drafts::Item> Installation::pack_merge_draft(const LocalCopy& merged) const {
     events::emit_progress(collab.app, held.project_id(), "saving");
-    auto draft = TRY(drafts::pack_draft(collab, held, merged.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held.file(merged.state.set_name), std::nullopt)).value();
     draft.parent_id = plan.mine_id;
     draft.second_parent_id = plan.head_id;
     draft.merge_id = merge.id;
@@ -157,14 +158,14 @@ Failure<std::string> Installation::set_changed() const {
 
 }  // namespace
 
-Result<Changed> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                      const Plan& plan, const Path& new_set, const std::vector<std::string>& lines) {
+Result<Changed> apply(Collab& collab, const MergeFolder& merge, const Api& api, const Plan& plan,
+                      MergeFolder::NewSet new_set, const std::vector<std::string>& lines) {
+    const auto& held = merge.held;
     const auto& folder = held.folder();
-    const MergeFolder merge{folder, merge_id};
-    const auto state = TRY(load_state(folder));
-    Installation installation{collab, held, merge, plan, {folder, state}};
+    const auto state = TRY(held.state());
+    Installation installation{collab, merge, plan, state};
     auto snapshot = TRY(installation.snapshot_if_unchanged());
-    const auto merged = TRY(installation.write_new_set(snapshot, new_set));
+    const auto merged = TRY(installation.write_new_set(snapshot, merge.new_set(new_set)));
     const auto draft = TRY(installation.adopt_head(merged, snapshot));
 
     // Whatever fails from here on, Live has to get the new set: a save of the old one would drop the head's work.

@@ -10,14 +10,14 @@
 
 namespace vendarilo::collab::flows {
 
-/// Makes `new_set`, which holds the head's work, the copy's set and the head its base; queues it as a draft and opens
-/// it in Live. The merge is the held project's with that id. It refuses when the copy has changed since the plan was
-/// made, and what it replaces can be had back through `undo_merge`.
+/// Makes the merge folder's new set, which holds the head's work, the held copy's set and the head its base; queues it
+/// as a draft and opens it in Live. It refuses when the copy has changed since the plan was made, and what it replaces
+/// can be had back through `undo_merge`.
 ///
 /// Wherever it stops, the state never claims more of the head's work than the set holds: a set that is ahead of its
 /// state only gets merged once more, while one that is behind would delete that work with the next share.
-Result<Changed> apply(Collab& collab, const HeldProject& held, const Api& api, const std::string& merge_id,
-                      const Plan& plan, const Path& new_set, const std::vector<std::string>& lines);
+Result<Changed> apply(Collab& collab, const MergeFolder& merge, const Api& api, const Plan& plan,
+                      MergeFolder::NewSet new_set, const std::vector<std::string>& lines);
 
 Changed changed_answer(const State& state, const std::vector<std::string>& lines);
 

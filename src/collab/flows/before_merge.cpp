@@ -36,9 +36,9 @@ Result<> withdraw_merge_drafts(const HeldProject& held, const std::string& merge
     if (queue == before) return {};
 
     // If the undoing stops half way, the state must not name a draft that nobody will upload.
-    auto state = TRY(load_state(folder));
+    auto state = *TRY(held.state());
     state.forget_last_draft();
-    TRY(save_state(folder, state));
+    TRY(held.save_state(state));
     return drafts::save_queue(held, queue);
 }
 
@@ -47,10 +47,10 @@ Result<> withdraw_merge_drafts(const HeldProject& held, const std::string& merge
 MergeSnapshot::MergeSnapshot(const HeldProject& held, Path record_file, BeforeMerge record)
     : held_(held), record_file_(std::move(record_file)), record_(std::move(record)) {}
 
-Result<MergeSnapshot> MergeSnapshot::take(App& app, const HeldProject& held, const State& state,
-                                          const std::string& merge_id) {
+Result<MergeSnapshot> MergeSnapshot::take(App& app, const HeldState& state, const std::string& merge_id) {
+    const auto& held = state.held();
     const auto& folder = held.folder();
-    const LocalCopy copy{folder, state};
+    const auto copy = state.copy();
     const auto stamp = new_stamp(app);
     const auto named = [&](std::string_view ending) {
         return fmt::format("{}/before-merge/{}{}", meta_name, stamp, ending);
@@ -90,7 +90,7 @@ Result<> MergeSnapshot::restore_base() const {
 Result<> MergeSnapshot::restore_history() const {
     TRY(withdraw_merge_drafts(held_, record_.merge_id));
     TRY(restore_base());
-    TRY(save_state(folder(), record_.state));
+    TRY(held_.save_state(record_.state));
     return restore_carried();
 }
 

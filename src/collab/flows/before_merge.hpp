@@ -34,10 +34,7 @@ class MergeSnapshot {
 public:
     /// Copies all that a merge replaces, with the copy in this state. There is nothing to undo until `save` has been
     /// called.
-    static Result<MergeSnapshot> take(App& app, const HeldProject& held, const State& state,
-                                      const std::string& merge_id);
-    static Result<MergeSnapshot> take(App& app, const HeldProject&& held, const State& state,
-                                      const std::string& merge_id) = delete;
+    static Result<MergeSnapshot> take(App& app, const HeldState& state, const std::string& merge_id);
 
     /// The newest one that has not been undone.
     static Result<MergeSnapshot> latest(const HeldProject& held);

@@ -76,16 +76,15 @@ Result<Plan> prepare(Collab& collab, const Api& api, const LocalCopy& copy, cons
     return plan;
 }
 
-/// `state` is the copy's, read under the lock.
-Result<MergeAnswer> merge_with(Collab& collab, const HeldProject& held, const Api& api, const State& state,
-                               const api::Head& head) {
-    const MergeFolder merge{held.folder(), random_id()};
-    const auto plan = TRY(prepare(collab, api, {held.folder(), state}, head, merge));
+Result<MergeAnswer> merge_with(Collab& collab, const Api& api, const HeldState& state, const api::Head& head) {
+    const auto& held = state.held();
+    const MergeFolder merge{held, random_id()};
+    const auto plan = TRY(prepare(collab, api, state.copy(), head, merge));
     const auto base_fp = TRY(collab.engine.fingerprint(merge.base_set())).set_fp;
-    if (plan.mine_fp != base_fp) return run_get_changes_merge(collab, held, api, merge.id, plan);
+    if (plan.mine_fp != base_fp) return run_get_changes_merge(collab, merge, api, plan);
 
     const auto line = fmt::format("Your copy had no changes of its own, so it now matches version {}.", head.number);
-    return apply(collab, held, api, merge.id, plan, merge.head_set(), {line});
+    return apply(collab, merge, api, plan, MergeFolder::NewSet::Head, {line});
 }
 
 Result<Changed> replace_with(Collab& collab, const Api& api, const LocalCopy& copy, const api::Head& head) {
@@ -113,23 +112,23 @@ Result<ChangesAnswer> get_changes(Collab& collab, const std::string& project_id)
     const auto held = TRY(collab.project_lock(project_id, copy.folder));
 
     if (!read_only) TRY(drafts::catch_up_locked(collab, held, api));
-    copy.state = TRY(load_state(copy.folder));
+    const auto state = TRY(held.state());
+    copy.state = *state;
     const auto head = TRY(status(api, project_id)).head;
     if (!head || head->id == copy.state.base_version_id) return UpToDate{};
     if (read_only) return replace_with(collab, api, copy, *head);
-    return widened<ChangesAnswer>(TRY(merge_with(collab, held, api, copy.state, *head)));
+    return widened<ChangesAnswer>(TRY(merge_with(collab, api, state, *head)));
 }
 
-Result<MergeAnswer> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api,
-                                          const std::string& merge_id, const Plan& plan,
-                                          const std::optional<Path>& choices) {
-    const MergeFolder merge{held.folder(), merge_id};
-    events::emit_progress(collab.app, held.project_id(), "merging");
+Result<MergeAnswer> run_get_changes_merge(Collab& collab, const MergeFolder& merge, const Api& api, const Plan& plan,
+                                          MergeFolder::Answers answers) {
+    events::emit_progress(collab.app, merge.held.project_id(), "merging");
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.mine_set(), .theirs = merge.head_set()};
-    const auto answer = TRY(collab.engine.merge(sides, merge.merged_set(), plan.their_name, choices));
+    const auto answer =
+        TRY(collab.engine.merge(sides, merge.merged_set(), plan.their_name, merge.answers_file(answers)));
 
     if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
-        return apply(collab, held, api, merge_id, plan, merge.merged_set(), merged->lines);
+        return apply(collab, merge, api, plan, MergeFolder::NewSet::Merged, merged->lines);
     }
     if (const auto* const question = answer.as<engine::Merge::NeedsChoice>()) return conflicts_answer(merge, *question);
     merge.remove();

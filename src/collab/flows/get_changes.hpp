@@ -12,10 +12,8 @@ namespace vendarilo::collab::flows {
 /// read-only copy is replaced, and its old set kept. Conflicts wait for `resolve`.
 Result<ChangesAnswer> get_changes(Collab& collab, const std::string& project_id);
 
-/// Merges the sets of the held project's prepared merge folder with that id, and applies the result unless there are
-/// conflicts.
-Result<MergeAnswer> run_get_changes_merge(Collab& collab, const HeldProject& held, const Api& api,
-                                          const std::string& merge_id, const Plan& plan,
-                                          const std::optional<Path>& choices = {});
+/// Merges the sets of the held project's prepared merge folder, and applies the result unless there are conflicts.
+Result<MergeAnswer> run_get_changes_merge(Collab& collab, const MergeFolder& merge, const Api& api, const Plan& plan,
+                                          MergeFolder::Answers answers = MergeFolder::Answers::None);
 
 }  // namespace vendarilo::collab::flows

@@ -8,6 +8,7 @@
 #include "collab/engine/answers.hpp"
 #include "collab/flows/page_answers.hpp"
 #include "collab/service/api.hpp"
+#include "collab/state/held_project.hpp"
 
 // What the flows that merge or compare sets have in common.
 namespace vendarilo::collab::flows {
@@ -49,14 +50,14 @@ struct Plan {
 
 Path merge_dir(const Path& folder, std::string_view id);
 
-/// The folder in which one merge works, and the files in it.
+/// The folder in which one merge of the held project works, and the files in it.
 struct MergeFolder {
-    Path project_folder;
+    const HeldProject& held;
 
     /// Has passed `check_id`. A review's merge has the review's id.
     std::string id;
 
-    Path path() const { return merge_dir(project_folder, id); }
+    Path path() const { return merge_dir(held.folder(), id); }
 
     Path plan_file() const { return path() / "plan.json"; }
     Path choices_file() const { return path() / "choices.json"; }
@@ -69,6 +70,16 @@ struct MergeFolder {
     Path draft_set() const { return path() / "draft.als"; }
     Path merged_set() const { return path() / "merged.als"; }
     Path accepted_set() const { return path() / "accepted.als"; }
+
+    /// What getting changes makes the copy's set: the head's as it is, or the merge of both sides.
+    enum class NewSet { Head, Merged };
+    Path new_set(NewSet which) const { return which == NewSet::Head ? head_set() : merged_set(); }
+
+    /// Whether the user's answers to the merge's conflicts wait in its choices file.
+    enum class Answers { None, Given };
+    std::optional<Path> answers_file(Answers answers) const {
+        return answers == Answers::Given ? std::optional(choices_file()) : std::nullopt;
+    }
 
     Result<> create() const;
 

@@ -33,9 +33,7 @@ Result<Preview> Preview::of(const HeldProject& held, const std::string& merge_id
     return Preview(held, merge_id, *plan.preview);
 }
 
-bool Preview::is_current() const {
-    return is_file(path()) && has_mark({held_.folder(), merge_id_}, name_).value_or(false);
-}
+bool Preview::is_current() const { return is_file(path()) && has_mark({held_, merge_id_}, name_).value_or(false); }
 
 Result<std::optional<std::string>> Preview::disown() const {
     auto former = TRY(owner());
@@ -44,7 +42,7 @@ Result<std::optional<std::string>> Preview::disown() const {
 }
 
 Result<> Preview::mark_as_written_by(const std::string& merge_id) const {
-    return write_atomic(mark_file({held_.folder(), merge_id}), name_);
+    return write_atomic(mark_file({held_, merge_id}), name_);
 }
 
 void Preview::remove() const {
@@ -53,7 +51,7 @@ void Preview::remove() const {
 }
 
 Result<> Preview::forget_mark(const HeldProject& held, const std::string& merge_id) {
-    const auto mark = mark_file({held.folder(), merge_id});
+    const auto mark = mark_file({held, merge_id});
     const auto removed = remove_item(mark);
     if (!removed && !removed.error().missing()) return could_not_write(mark, removed.error());
     return {};
@@ -66,7 +64,7 @@ Result<std::optional<std::string>> Preview::owner() const {
 
     for (const auto& entry : *entries) {
         auto id = entry.filename().native();
-        if (TRY(has_mark({held_.folder(), id}, name_))) return id;
+        if (TRY(has_mark({held_, id}, name_))) return id;
     }
     return std::nullopt;
 }

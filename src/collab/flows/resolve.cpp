@@ -29,14 +29,14 @@ Result<ResolveAnswer> resolve(Collab& collab, const std::string& project_id, con
     const auto api = TRY(Api::from_sign_in(collab.app));
     const auto held = TRY(collab.project_lock(project_id, folder));
 
-    const MergeFolder merge{held.folder(), merge_id};
+    const MergeFolder merge{held, merge_id};
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail("These changes are no longer waiting for answers. Get changes again.");
     TRY(write_json(merge.choices_file(), choices));
     if (plan->kind == Plan::for_review) {
-        return widened<ResolveAnswer>(TRY(run_review_merge(collab, held, merge_id, *plan, merge.choices_file())));
+        return widened<ResolveAnswer>(TRY(run_review_merge(collab, merge, *plan, MergeFolder::Answers::Given)));
     }
-    return widened<ResolveAnswer>(TRY(run_get_changes_merge(collab, held, api, merge_id, *plan, merge.choices_file())));
+    return widened<ResolveAnswer>(TRY(run_get_changes_merge(collab, merge, api, *plan, MergeFolder::Answers::Given)));
 }
 
 }  // namespace vendarilo::collab::flows

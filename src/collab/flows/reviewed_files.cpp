@@ -29,10 +29,10 @@ BlobsByPath merged_files(const api::Download& base, const api::Download& head, c
 
 Result<> note_absent_files(const MergeFolder& merge, const api::Download& base, const api::Download& head,
                            const api::Download& draft) {
-    transfer::HashCache cache(hashes_file(merge.project_folder));
+    transfer::HashCache cache(hashes_file(merge.held.folder()));
     BlobsByPath absent;
     for (const auto& [path, blob] : merged_files(base, head, draft)) {
-        if (!cache.matches(TRY(manifest_path(merge.project_folder, path)), blob.sha256, blob.size)) absent[path] = blob;
+        if (!cache.matches(TRY(manifest_path(merge.held.folder(), path)), blob.sha256, blob.size)) absent[path] = blob;
     }
     cache.save();
     if (absent.empty()) return {};

@@ -29,7 +29,7 @@ Result<api::Review> find_open_review(const Api& api, const std::string& project_
 
 Result<MergeFolder> start_afresh(const HeldProject& held, const std::string& review_id) {
     TRY(Preview::forget_mark(held, review_id));
-    const MergeFolder merge{held.folder(), review_id};
+    const MergeFolder merge{held, review_id};
     merge.remove();
     TRY(merge.create());
     return merge;
@@ -87,8 +87,8 @@ Result<drafts::NewVersion> version_from(Collab& collab, const Api& api, const Lo
 Result<std::optional<api::Created>> post_preview(Collab& collab, const Api& api, LocalCopy& copy,
                                                  const std::string& review_id, std::string_view note) {
     const auto held = TRY(collab.project_lock(copy.state.project_id, copy.folder));
-    copy.state = TRY(load_state(copy.folder));
-    const MergeFolder merge{held.folder(), review_id};
+    copy.state = *TRY(held.state());
+    const MergeFolder merge{held, review_id};
     const auto plan = read_json<Plan>(merge.plan_file());
     if (!plan) return fail(listen_first);
     const auto preview = TRY(Preview::of(held, review_id, *plan));
@@ -118,7 +118,7 @@ Result<ReviewSent> send_for_review(Collab& collab, const std::string& project_id
     const auto held = TRY(collab.project_lock(project_id, folder));
 
     TRY(drafts::catch_up_locked(collab, held, api));
-    const auto took = TRY(draft_to_share(collab, folder, TRY(load_state(folder))));
+    const auto took = TRY(draft_to_share(collab, folder, *TRY(held.state())));
     if (!took) return fail("There are no changes to send.");
 
     const Json request{{"draftId", took->draft}, {"note", drafts::truncate(trim(note), drafts::longest_note)}};
@@ -136,16 +136,17 @@ Result<ReviewAnswer> review_open(Collab& collab, const std::string& project_id, 
     const auto head = TRY(head_of(TRY(status(api, project_id))));
     const auto merge = TRY(start_afresh(held, review_id));
     const auto plan = TRY(prepare(api, copy, review, head, merge));
-    return run_review_merge(collab, held, review_id, plan);
+    return run_review_merge(collab, merge, plan);
 }
 
-Result<ReviewAnswer> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id,
-                                      const Plan& plan, const std::optional<Path>& choices) {
-    const MergeFolder merge{held.folder(), merge_id};
+Result<ReviewAnswer> run_review_merge(Collab& collab, const MergeFolder& merge, const Plan& plan,
+                                      MergeFolder::Answers answers) {
+    const auto& held = merge.held;
+    const auto& merge_id = merge.id;
     const auto preview = TRY(Preview::of(held, merge_id, plan));
     const auto former_owner = TRY(preview.disown());
     const engine::Sides sides{.base = merge.base_set(), .mine = merge.head_set(), .theirs = merge.draft_set()};
-    const auto answer = TRY(collab.engine.merge(sides, preview.path(), plan.their_name, choices));
+    const auto answer = TRY(collab.engine.merge(sides, preview.path(), plan.their_name, merge.answers_file(answers)));
 
     if (const auto* const merged = answer.as<engine::Merge::Merged>()) {
         TRY(preview.mark_as_written_by(merge_id));
@@ -177,7 +178,7 @@ Result<> review_close(Collab& collab, const std::string& project_id, const std::
     const auto folder = TRY(existing_copy(collab, project_id)).folder;
     const auto held = TRY(collab.project_lock(project_id, folder));
 
-    const MergeFolder merge{held.folder(), review_id};
+    const MergeFolder merge{held, review_id};
     if (const auto preview = Preview::of(held, review_id, read_json_or_default<Plan>(merge.plan_file()))) {
         preview->remove();
     }

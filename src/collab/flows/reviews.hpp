@@ -18,9 +18,9 @@ Result<ReviewSent> send_for_review(Collab& collab, const std::string& project_id
 /// Merges the draft onto the head into a preview set, and opens that in Live. Conflicts wait for `resolve`.
 Result<ReviewAnswer> review_open(Collab& collab, const std::string& project_id, const std::string& review_id);
 
-/// The merging and opening, for the prepared merge folder of the held project with that id.
-Result<ReviewAnswer> run_review_merge(Collab& collab, const HeldProject& held, const std::string& merge_id,
-                                      const Plan& plan, const std::optional<Path>& choices = {});
+/// The merging and opening, for the prepared merge folder of the held project.
+Result<ReviewAnswer> run_review_merge(Collab& collab, const MergeFolder& merge, const Plan& plan,
+                                      MergeFolder::Answers answers = MergeFolder::Answers::None);
 
 /// Posts the preview, as it is on disk, as the new head; or, when main has moved on since the preview was made, opens
 /// the review afresh.

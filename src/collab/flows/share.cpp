@@ -162,7 +162,7 @@ Result<ShareAnswer> share_on(Collab& collab, const std::string& project_id, std:
 
     TRY(drafts::catch_up_locked(collab, held, api));
     const bool undecided = TRY(drafts::settle_unloaded_set_locked(collab, held)) == drafts::WrittenSet::Undecided;
-    const LocalCopy copy{folder, TRY(load_state(folder))};
+    const auto copy = TRY(held.state()).copy();
     const auto project = TRY(status(api, project_id));
     const auto head = TRY(head_of(project));
     // Which base the set builds on is not known, so what it would drop from main is not known either.

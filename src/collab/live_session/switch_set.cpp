@@ -163,7 +163,7 @@ Result<> Switch::install(bool replaces_set) {
     state.base_version_id = version_id;
     state.base_number = *version.number;
     state.forget_last_draft();
-    TRY(save_state(copy.folder, state));
+    TRY(held.save_state(state));
     if (replaces_set)
         TRY(drafts::note_switch_done(held, *known_set, draft ? std::optional(draft->packed) : std::nullopt));
     TRY(mark_live_project(copy.folder));
@@ -187,7 +187,7 @@ Result<> Switch::replace_set() {
 }
 
 Result<drafts::Item> Switch::pack_switched_set() const {
-    auto draft = TRY(drafts::pack_draft(collab, held, copy.set(), std::nullopt)).value();
+    auto draft = TRY(drafts::pack_draft(collab, held.file(copy.state.set_name), std::nullopt)).value();
     draft.parent_id = version_id;
     return draft;
 }
@@ -232,7 +232,7 @@ Result<> Switch::load_in_live() const {
 }  // namespace
 
 Result<Path> switch_set(Collab& collab, const HeldProject& held, const Api& api, const std::string& version_id) {
-    const LocalCopy copy{held.folder(), TRY(load_state(held.folder()))};
+    const auto copy = TRY(held.state()).copy();
     const auto version = TRY(version_detail(api, copy.state.project_id, version_id));
     Switch change{collab, held, copy, version_id, version};
     const ScopeExit tidy_up([&] { std::ignore = remove_item(change.fetched); });

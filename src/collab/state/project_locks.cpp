@@ -1,6 +1,5 @@
 #include "collab/state/project_locks.hpp"
 
-#include "collab/store/state.hpp"
 #include "host/lock_order.hpp"
 
 namespace vendarilo::collab {
@@ -11,7 +10,7 @@ Result<HeldProject> ProjectLocks::hold(std::string project_id, Path folder) {
     HeldProject held(mutex, std::move(project_id), std::move(folder));
 
     // The folder may have gone to another project between its lookup and the wait.
-    if (const auto state = load_state(held.folder()); state && state->project_id != held.project_id()) {
+    if (const auto state = held.state(); state && (*state)->project_id != held.project_id()) {
         return fail("Open this project on this computer first.");
     }
     return held;

@@ -33,7 +33,10 @@ protected:
 
     Json newest_manifest() { return must(read_json<Json>(at(ann.folder(), ann.queue().items.back().manifest))); }
 
-    Result<bool> make_draft() { return make_draft_locked(ann.collab, ann.hold(), ann.state(), Progress::Shown); }
+    Result<bool> make_draft() {
+        const auto held = ann.hold();
+        return make_draft_locked(ann.collab, must(held.state()), Progress::Shown);
+    }
 
     void report_save(const Json& uids) {
         ann.run([&] { on_saved(ann.collab, ann.set_path(), std::make_optional(uids)); });

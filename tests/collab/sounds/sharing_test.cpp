@@ -50,7 +50,10 @@ protected:
     /// Gives every save, and then a flow's catching up, the chance to make one.
     bool frozen_set_is_drafted() {
         ann.settle_saves();
-        must(drafts::make_draft_locked(ann.collab, ann.hold(), ann.state(), drafts::Progress::Silent));
+        {
+            const auto held = ann.hold();
+            must(drafts::make_draft_locked(ann.collab, must(held.state()), drafts::Progress::Silent));
+        }
         return std::ranges::any_of(ann.queue().items, [&](const drafts::Item& draft) {
             return !must(standin::ToySet::read(at(ann.folder(), draft.packed))).track("Keys").frozen.empty();
         });
