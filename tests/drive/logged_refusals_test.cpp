@@ -35,14 +35,13 @@ protected:
 
     drive::rclone::Rc mount() {
         const auto program = must(drive::rclone::rclone_path(app));
-        must(create_folders(location));
-        auto rc = must(drive::rclone::Rc::make());
-        const auto plan = drive::rclone::mount_plan(
+        auto mounted = mount_with_real_program(
+            app,
             {service.origin(), "ann@example.com", must(drive::rclone::obscure(app, program, "dev_ann")), location,
-             drive::account_cache_dir(drive::vfs_root(app), "ann@example.com"), rc});
-        program_ = must(drive::rclone::spawn_mount(app, program, plan, [&](std::string_view line) { take(line); }));
-        if (!eventually([&] { return is_mounted(location); })) abandon(program_.tail->text());
-        return rc;
+             drive::account_cache_dir(drive::vfs_root(app), "ann@example.com")},
+            [&](std::string_view line) { take(line); });
+        program_ = std::move(mounted.program);
+        return mounted.rc;
     }
 
     void refuse(Situation situation, int status, std::string method = "*") {

@@ -56,14 +56,13 @@ protected:
         const std::string& email = "ann@example.com",
         const std::function<void(drive::rclone::MountPlan&)>& adjust = [](drive::rclone::MountPlan&) {}) {
         const auto program = must(drive::rclone::rclone_path(app));
-        must(create_folders(location));
-        auto plan = drive::rclone::mount_plan(
-            {service.origin(), email, must(drive::rclone::obscure(app, program, "dev_ann")), location,
-             drive::account_cache_dir(drive::vfs_root(app), email), must(drive::rclone::Rc::make())});
-        adjust(plan);
-        auto leftover = must(drive::rclone::spawn_mount(app, program, plan, [](std::string_view) {}));
+        auto leftover = mount_with_real_program(
+                            app,
+                            {service.origin(), email, must(drive::rclone::obscure(app, program, "dev_ann")), location,
+                             drive::account_cache_dir(drive::vfs_root(app), email)},
+                            [](std::string_view) {}, adjust)
+                            .program;
         put_file(pid_file, std::to_string(leftover.child->pid()));
-        if (!eventually([&] { return is_mounted(location); })) abandon(leftover.tail->text());
         return leftover;
     }
 

@@ -41,6 +41,31 @@ std::vector<pid_t> programs_mounting(const Path& folder) {
     return found;
 }
 
+MountedProgram mount_with_real_program(App& app, drive::rclone::MountRequest request,
+                                       drive::rclone::LineHandler on_line,
+                                       const std::function<void(drive::rclone::MountPlan&)>& adjust) {
+    constexpr int starts = 3;
+    const auto program = must(drive::rclone::rclone_path(app));
+    const Path location = request.location;
+    must(create_folders(location));
+    for (int start = 1;; ++start) {
+        request.rc = must(drive::rclone::Rc::make());
+        auto plan = drive::rclone::mount_plan(request);
+        adjust(plan);
+        auto mounted = must(drive::rclone::spawn_mount(app, program, plan, on_line));
+        std::optional<ExitStatus> ended;
+        const bool settled = eventually([&] {
+            if (is_mounted(location)) return true;
+            ended = mounted.child->try_wait();
+            return ended.has_value();
+        });
+        if (settled && !ended) return {request.rc, std::move(mounted)};
+        if (ended) mounted.tail->wait_until_closed(app.network_clock, 5s);
+        const auto log = mounted.tail->text();
+        if (!ended || !contains(log, "address already in use") || start == starts) abandon(log);
+    }
+}
+
 MountJanitor::MountJanitor(const Path& folder) {
     // An orphan in a group of its own, which survives whatever ends this process and then sees its input close.
     constexpr const char* script = R"(exec 3<&0; (read -r _ <&3; exec "$0" "$1") &)";
