@@ -156,6 +156,23 @@ void ask_again(Collab& collab, const HeldProject& held, const Path& set) {
     }
 }
 
+/// A switch that ended during its downloads, before its record of the unloaded set listed what they set aside, left
+/// the state on its base from before: what they set aside goes back. Past that, the files are the version's.
+Result<> put_back_unfinished_downloads(const HeldProject& held) {
+    const auto& folder = held.folder();
+    const auto downloads = TRY(read_switch_downloads(folder));
+    if (!downloads) return {};
+    const auto done = TRY(read_unloaded_set(folder));
+    const bool listed = done && std::ranges::any_of(done->set_aside, [&](const SetAside& aside) {
+                            return aside.stamp == downloads->set_aside.stamp;
+                        });
+    if (!listed && TRY(load_state(folder)).base_version_id == downloads->from) {
+        put_back_set_aside(folder, downloads->set_aside);
+    }
+    remove_switch_downloads(folder);
+    return {};
+}
+
 }  // namespace
 
 Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
@@ -231,6 +248,7 @@ void note_set_in_live(Collab& collab) {
 
 Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
     const auto& folder = held.folder();
+    TRY(put_back_unfinished_downloads(held));
     auto done = TRY(read_unloaded_set(folder));
     if (!done) return WrittenSet::Settled;
     if (done->switching) TRY(finish_switch(held, *done));

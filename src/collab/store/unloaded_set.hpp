@@ -125,4 +125,27 @@ Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record);
 /// Whether none is left. A failure is logged, and the record stays.
 bool remove_unloaded_set(const Path& folder);
 
+/// A switch's downloads on their way, which set the project's own files aside as they go: the base that the state
+/// named when they began, and each file of the version that they may set aside. On disk before the first file is set
+/// aside, and gone once the switch is over. Until the record of the unloaded set lists what they set aside, or the
+/// state names another base, nothing else knows where those files are.
+struct SwitchDownloads {
+    std::string from;
+    SetAside set_aside;
+
+    static auto json_fields() {
+        return fields(field("from", &SwitchDownloads::from), field("setAside", &SwitchDownloads::set_aside));
+    }
+};
+
+/// Nothing while no switch downloads. One that cannot be read, or that names a file outside the project folder, is a
+/// failure, and stays.
+Result<std::optional<SwitchDownloads>> read_switch_downloads(const Path& folder);
+
+Result<> write_switch_downloads(const Path& folder, const SwitchDownloads& record);
+
+/// A failure is logged: the record then names files that are the version's, which nothing puts back while the state
+/// names another base or the record of the unloaded set lists them.
+void remove_switch_downloads(const Path& folder);
+
 }  // namespace vendarilo::collab

@@ -309,14 +309,16 @@ private:
     Path original_ = ann.home / "Desktop/Idea.als";
 };
 
-/// Bob's live session works from the first version, while Ann's keys went into main after it: Ann's join switches her
-/// set to the older version. The application cannot hear Live while it runs in the child, so it gives up on the load,
-/// and Live holds the old set until the application asks it again after its restart.
+/// Bob's live session works from the first version, while Ann's keys and her new kick went into main after it: Ann's
+/// join switches her set to the older version, and sets her kick aside for the first one. The application cannot hear
+/// Live while it runs in the child, so it gives up on the load, and Live holds the old set until the application asks
+/// it again after its restart.
 class SwitchingBack final : public LiveStudio, public Scene {
 public:
     SwitchingBack() {
         start_project();
         go_live(bob);
+        put_file(ann.folder() / "Samples/kick.wav", "Ann's kick");
         ann.save("Keys", "Am");
         share(ann);
         ann.live.faults.lock()->ignores_opens = true;
@@ -333,6 +335,7 @@ public:
             [&] { return collab::flows::share_on(ann.collab, project, "", false, {collab::flows::ShareMode::Ask}); })));
         EXPECT_TRUE(shared.contains("versionId") || shared.contains("nothingToShare")) << json_text(shared);
         EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: swing, Keys: Am");
+        EXPECT_EQ(files_of_head(), (Files{{"Samples/kick.wav", "Ann's kick"}}));
     }
 
 private:

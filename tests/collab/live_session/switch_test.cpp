@@ -367,6 +367,14 @@ TEST_F(Switching, RefusesARecordThatLeadsOutOfTheProject) {
         EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
         EXPECT_EQ(ann.state(), state);
     }
+
+    ASSERT_TRUE(collab::remove_unloaded_set(folder));
+    const auto outside = folder.parent_path() / "kick.wav";
+    put_file(outside, "not the project's");
+    must(collab::write_switch_downloads(
+        folder, {.from = state.base_version_id, .set_aside = {.stamp = "s", .files = {{"../kick.wav", ""}}}}));
+    EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
+    EXPECT_EQ(content_of(outside), "not the project's");
 }
 
 /// After a merge into the set that Live has yet to load: whether the merge is undone, or the application restarts.

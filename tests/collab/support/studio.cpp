@@ -1,5 +1,7 @@
 #include "tests/collab/support/studio.hpp"
 
+#include "collab/engine/manifest.hpp"
+
 namespace vendarilo::test {
 
 standin::ToySet Studio::song() {
@@ -33,6 +35,15 @@ std::vector<standin::Version> Studio::posted_drafts() const {
 
 standin::ToySet Studio::set_of(const standin::Version& version) const {
     return must(parse_as<standin::ToySet>(service.project(project).set_of(version)));
+}
+
+Studio::Files Studio::files_of_head() const {
+    const auto blobs = service.project(project).blobs;
+    Files contents;
+    for (const auto& file : must(from_json<collab::engine::Manifest>(head().manifest)).files) {
+        contents[file.path] = *blobs.at(file.sha256);
+    }
+    return contents;
 }
 
 }  // namespace vendarilo::test

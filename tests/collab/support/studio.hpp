@@ -40,6 +40,8 @@ protected:
     standin::Version head() const;
     std::vector<standin::Version> posted_drafts() const;
     standin::ToySet set_of(const standin::Version& version) const;
+    /// The content of each of the head's files, by its path.
+    Files files_of_head() const;
 
     standin::Service service;
 
