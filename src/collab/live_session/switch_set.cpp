@@ -221,7 +221,8 @@ Result<> Switch::await_load() {
     stands = true;
     if (!written) return fail(written.error());
     switch (*written) {
-        case drafts::WrittenSet::Settled: return {};
+        case drafts::WrittenSet::Settled:
+        case drafts::WrittenSet::Loaded: return {};
         case drafts::WrittenSet::Unloaded:
             if (!loaded) return loaded;
             return fail(live_link::not_loaded_sentence(copy.set()));

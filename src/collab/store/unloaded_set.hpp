@@ -104,6 +104,10 @@ struct UnloadedSet {
     /// copies, and makes no draft.
     std::optional<FileMark> undecided;
 
+    /// Live reported a load of the written set after it was written. Its saves tell which set it holds; one that tells
+    /// neither is then taken for the written set's.
+    bool load_seen = false;
+
     static auto json_fields() {
         return fields(field("stamp", &UnloadedSet::stamp), field("state", &UnloadedSet::state),
                       field("set", &UnloadedSet::set).or_default(), field("setSize", &UnloadedSet::set_size),
@@ -112,7 +116,8 @@ struct UnloadedSet {
                       field("replaced", &UnloadedSet::replaced).or_default(),
                       field("merges", &UnloadedSet::merges).or_default(), field("written", &UnloadedSet::written),
                       field("earlier", &UnloadedSet::earlier), field("switching", &UnloadedSet::switching),
-                      field("undecided", &UnloadedSet::undecided));
+                      field("undecided", &UnloadedSet::undecided),
+                      field("loadSeen", &UnloadedSet::load_seen).or_default());
     }
 };
 
