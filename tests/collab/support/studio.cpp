@@ -1,6 +1,8 @@
 #include "tests/collab/support/studio.hpp"
 
+#include "base/files.hpp"
 #include "collab/engine/manifest.hpp"
+#include "collab/kept/kept.hpp"
 
 namespace vendarilo::test {
 
@@ -44,6 +46,18 @@ Studio::Files Studio::files_of_head() const {
         contents[file.path] = *blobs.at(file.sha256);
     }
     return contents;
+}
+
+std::vector<std::string> Studio::sets_within_reach(Musician& who) {
+    const auto folder = who.folder();
+    std::vector<std::string> sets;
+    for (const auto& file : must(folder_items(folder))) {
+        if (file.extension() == ".als") sets.push_back(content_of(file));
+    }
+    for (const auto& copy : collab::kept::all(folder, "")) {
+        sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
+    }
+    return sets;
 }
 
 }  // namespace vendarilo::test

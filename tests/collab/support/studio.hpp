@@ -43,6 +43,9 @@ protected:
     /// The content of each of the head's files, by its path.
     Files files_of_head() const;
 
+    /// The content of each set in the musician's project folder, and of each kept copy that the page lists.
+    static std::vector<std::string> sets_within_reach(Musician& who);
+
     standin::Service service;
 
     /// The id of the project that the test is about. One that makes its project with a flow stores the id here.

@@ -1,7 +1,6 @@
 #include "account/settings.hpp"
 #include "base/files.hpp"
 #include "collab/flows/get_changes.hpp"
-#include "collab/kept/kept.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 #include "tests/collab/sweep/before_renaming.hpp"
 #include "tests/collab/sweep/failing_disk.hpp"
@@ -16,21 +15,7 @@ using testing::Contains;
 /// The flows that write a new set in the place of the one that Live may have open.
 enum class Writer { Switch, MergeInPlace, ListenOnlyRefresh };
 
-class SetWrites : public LiveStudio, public testing::WithParamInterface<Writer> {
-protected:
-    /// The project's sets and the copies that the page lists.
-    std::vector<std::string> sets_within_reach(Musician& who) {
-        const auto folder = who.folder();
-        std::vector<std::string> sets;
-        for (const auto& file : must(folder_items(folder))) {
-            if (file.extension() == ".als") sets.push_back(content_of(file));
-        }
-        for (const auto& copy : collab::kept::all(folder, "")) {
-            sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
-        }
-        return sets;
-    }
-};
+class SetWrites : public LiveStudio, public testing::WithParamInterface<Writer> {};
 
 TEST_P(SetWrites, NeverGoOverASaveThatLandsAfterTheLastLook) {
     const auto writer = GetParam();
