@@ -90,9 +90,9 @@ Result<> take_back(const HeldProject& held, const UnloadedSet& done) {
 }
 
 /// Live tells of a load by a hello that names the set, after the first hello of its connection, which tells only what
-/// it has open. The file as the application wrote it is then what Live loaded; once Live has saved it, the save's
-/// content tells. The link answers the hello before it passes it on, so whoever looks first, the link's own thread or a
-/// caller that settles the record, notes the load.
+/// it has open. Such a hello may still be about a load from before the write, or be said again without a load: it ends
+/// a wait, and weighs only where Live's next save tells neither set. The link answers the hello before it passes it on,
+/// so whoever looks first, the link's own thread or a caller that settles the record, notes the load.
 std::optional<AwaitedLoad> note_load_if_seen(Collab& collab, const Path& folder, const UnloadedSet& done) {
     const auto heard = collab.live.heard();
     const auto set = at(folder, done.set);
@@ -159,6 +159,23 @@ void ask_again(Collab& collab, const HeldFile& held_set) {
     }
 }
 
+/// A switch that ended during its downloads, before its record of the unloaded set listed what they set aside, left
+/// the state on its base from before: what they set aside goes back. Past that, the files are the version's.
+Result<> put_back_unfinished_downloads(const HeldProject& held) {
+    const auto& folder = held.folder();
+    const auto downloads = TRY(read_switch_downloads(folder));
+    if (!downloads) return {};
+    const auto done = TRY(read_unloaded_set(folder));
+    const bool listed = done && std::ranges::any_of(done->set_aside, [&](const SetAside& aside) {
+                            return aside.stamp == downloads->set_aside.stamp;
+                        });
+    if (!listed && TRY(held.state())->base_version_id == downloads->from) {
+        put_back_set_aside(folder, downloads->set_aside);
+    }
+    remove_switch_downloads(folder);
+    return {};
+}
+
 }  // namespace
 
 Result<> keep_base_before_switch(const Path& folder, const std::string& stamp) {
@@ -189,6 +206,7 @@ Result<> note_unloaded_set(Collab& collab, const HeldProject& held, UnloadedSet 
         earlier->written = std::move(done.written);
         earlier->switching = std::move(done.switching);
         earlier->undecided.reset();
+        earlier->load_seen = false;
         earlier->set_aside.insert(earlier->set_aside.end(), done.set_aside.begin(), done.set_aside.end());
         earlier->merges.insert(earlier->merges.end(), done.merges.begin(), done.merges.end());
         done = std::move(*earlier);
@@ -234,6 +252,7 @@ void note_set_in_live(Collab& collab) {
 
 Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject& held) {
     const auto& folder = held.folder();
+    TRY(put_back_unfinished_downloads(held));
     auto done = TRY(read_unloaded_set(folder));
     if (!done) return WrittenSet::Settled;
     if (done->switching) TRY(finish_switch(held, *done));
@@ -244,20 +263,28 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     const bool moved_on = !same_path(TRY(held.state()).set().path(), set);
     // A new file that Live has open is one that it has loaded.
     const bool new_file_open = !same_path(set, earlier_set) && collab.live.has_open(set);
-    const auto awaited = note_load_if_seen(collab, folder, *done);
-    if (moved_on || new_file_open || (awaited && awaited->loaded)) {
+    if (moved_on || new_file_open) {
         forget_unloaded_set(collab, held);
         return WrittenSet::Settled;
     }
-
-    const auto set_stamp = transfer::file_stamp(set);
-    if (is_as_written(*done, set_stamp)) {
+    // A hello names only a path, and may be about a load from before the write: Live's next save tells for sure.
+    const auto awaited = note_load_if_seen(collab, folder, *done);
+    if (awaited && awaited->loaded && !done->load_seen) {
+        done->load_seen = true;
+        TRY(write_unloaded_set(folder, *done));
+    }
+    const auto unloaded = [&] {
+        if (done->load_seen) return WrittenSet::Loaded;
         if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held.file(done->set));
         return WrittenSet::Unloaded;
-    }
+    };
+
+    const auto set_stamp = transfer::file_stamp(set);
+    if (is_as_written(*done, set_stamp)) return unloaded();
     // Such as an undo of a merge into the set: Live still holds the one from before.
     if (set_stamp && collab.live.is_own_write(set)) {
         done->written = TRY(marks_of(collab, set));
+        done->load_seen = false;
         TRY(rewrite_as_written(folder, *done, *set_stamp));
         return WrittenSet::Unloaded;
     }
@@ -272,13 +299,14 @@ Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject&
     // Whoever wrote it last, the file is the written set, which tells nothing of the set that Live holds.
     if (done->written && saved.fp && saved.fp == done->written->fp) {
         TRY(rewrite_as_written(folder, *done, *set_stamp));
-        if (!awaited && collab.live.has_open(earlier_set)) ask_again(collab, held.file(done->set));
-        return WrittenSet::Unloaded;
+        return unloaded();
     }
     // The ids as Live reported them with this very save, or failing that as the file holds them.
     if (auto reported = reported_ids(folder, *set_stamp)) saved.uids = std::move(*reported);
-    const auto held_set =
+    auto held_set =
         done->written && done->earlier ? which_set_saved(*done->written, *done->earlier, saved) : HeldSet::Unknown;
+    // Only where the save tells neither set does the load that Live reported count, and never against what it tells.
+    if (held_set == HeldSet::Unknown && done->load_seen) held_set = HeldSet::Written;
     switch (held_set) {
         case HeldSet::Written: forget_unloaded_set(collab, held); return WrittenSet::Settled;
         case HeldSet::Earlier:

@@ -44,6 +44,9 @@ enum class WrittenSet {
     Settled,
     /// Live has yet to load it, and the file is as the application wrote it.
     Unloaded,
+    /// Live reported a load of the written set since the application asked for it, and has not saved since. Its next
+    /// save tells which set it holds; only one that tells neither is then taken for the written set.
+    Loaded,
     /// Live saved the set that it held before over it. The copy went back to its earlier base, and there is no record.
     TakenBack,
     /// Live saved over it, and what it saved tells neither set. The save is kept among the set's copies and makes no
@@ -51,13 +54,14 @@ enum class WrittenSet {
     Undecided,
 };
 
-/// Brings the record up to date. Which set Live holds, its content tells: a load that Live reports while the file is
-/// as the application wrote it, or a save whose content or object ids are those of one set and not the other
-/// (held_set.hpp). Once Live holds the written set, or the project's set is another file, the record goes. A save of
-/// the earlier set makes the copy go back to its base, state, drafts and files from before the writes, and the merges
-/// among them count as undone; the set file stays as it is. A hello that opens a connection tells only what Live has
-/// open: then, as the first time that a run finds the record, Live is asked again to load the written set, if it has
-/// the earlier one's file open.
+/// Brings the record up to date. First, what the downloads of a switch that ended before its record listed them set
+/// aside goes back (collab/store/unloaded_set.hpp). Which set Live holds, what it saves tells: a save whose content or
+/// object ids are those of one set and not the other (held_set.hpp). A load that Live reports, by a hello while the
+/// file is as the application wrote it, tells only where the save tells neither. Once Live holds the written set, or
+/// the project's set is another file, the record goes. A save of the earlier set makes the copy go back to its base,
+/// state, drafts and files from before the writes, and the merges among them count as undone; the set file stays as it
+/// is. A hello that opens a connection tells only what Live has open: then, as the first time that a run finds the
+/// record, Live is asked again to load the written set, if it has the earlier one's file open.
 Result<WrittenSet> settle_unloaded_set_locked(Collab& collab, const HeldProject& held);
 
 }  // namespace vendarilo::collab::drafts

@@ -153,7 +153,7 @@ Result<> Installation::not_saved_meanwhile() const {
 
 Failure<std::string> Installation::set_changed() const {
     merge.remove();
-    return fail("Your set changed while Vendarilo was getting changes. Get changes again.");
+    return fail(std::string(set_changed_meanwhile));
 }
 
 }  // namespace

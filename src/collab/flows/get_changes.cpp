@@ -91,11 +91,15 @@ Result<Changed> replace_with(Collab& collab, const Api& api, const LocalCopy& co
     const auto links = TRY(download_links(api, copy.state.project_id, head.id));
     TRY(fetch_head_files(collab.app, copy, links));
     TRY(fetch_set(collab.app, links, base_set_file(copy.folder)));
+    // Live may save the set at any moment, also after it was kept: such a save is not written over.
+    const auto checked = transfer::file_stamp(copy.set());
     TRY(kept::keep(collab.app, copy.folder, copy.set(), "refresh"));
     carried::clear(copy.folder);
 
     auto refreshed = copy;
-    refreshed.state = *TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number));
+    auto placed = TRY(place_set(collab.app, copy, base_set_file(copy.folder), head.number, checked));
+    if (!placed) return fail(std::string(set_changed_meanwhile));
+    refreshed.state = *std::move(placed);
     refreshed.state.base_version_id = head.id;
     refreshed.state.base_number = head.number;
     TRY(save_state(copy.folder, refreshed.state));

@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "collab/store/state.hpp"
 #include "collab/transfer/local_files.hpp"
 #include "host/app.hpp"
 
 namespace vendarilo::collab::flows {
+
+/// Where a set that Live saved meanwhile kept the application from writing its own.
+inline constexpr std::string_view set_changed_meanwhile =
+    "Your set changed while Vendarilo was getting changes. Get changes again.";
 
 /// Whether the user wants another version to take the set's own file, rather than a new one beside it.
 bool in_place(App& app);

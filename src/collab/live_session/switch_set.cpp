@@ -18,6 +18,7 @@
 #include "collab/live_session/start_rule.hpp"
 #include "collab/store/folder.hpp"
 #include "collab/store/stamps.hpp"
+#include "collab/store/unloaded_set.hpp"
 
 namespace vendarilo::collab::live_session {
 namespace {
@@ -111,6 +112,7 @@ void Switch::put_back() const {
     }
     if (old_records) old_records->put_back();
     for (const auto& aside : done.set_aside) drafts::put_back_set_aside(copy.folder, aside);
+    remove_switch_downloads(copy.folder);
     drafts::forget_unloaded_set(collab, held);
 }
 
@@ -118,6 +120,11 @@ Result<> Switch::fetch(const Api& api) {
     const auto& project_id = copy.state.project_id;
     const auto links = TRY(flows::download_links(api, project_id, version_id));
     TRY(flows::fetch_set(collab.app, links, fetched));
+
+    // A kill from here on must not leave the user's files out of the folder with nothing to say where they are.
+    SwitchDownloads downloads{.from = copy.state.base_version_id, .set_aside = {.stamp = stamp}};
+    for (const auto& file : links.files) downloads.set_aside.files.emplace(file.path, file.sha256);
+    TRY(write_switch_downloads(copy.folder, downloads));
 
     const auto aside_folder = before_merge_dir(copy.folder) / stamp;
     auto fetched_files = flows::fetch_files(collab.app, project_id, copy.folder, links.files, aside_folder);
@@ -164,6 +171,7 @@ Result<> Switch::install(bool replaces_set) {
     state.base_number = *version.number;
     state.forget_last_draft();
     TRY(held.save_state(state));
+    remove_switch_downloads(copy.folder);
     if (replaces_set)
         TRY(drafts::note_switch_done(held, *known_set, draft ? std::optional(draft->packed) : std::nullopt));
     TRY(mark_live_project(copy.folder));
@@ -213,7 +221,8 @@ Result<> Switch::await_load() {
     stands = true;
     if (!written) return fail(written.error());
     switch (*written) {
-        case drafts::WrittenSet::Settled: return {};
+        case drafts::WrittenSet::Settled:
+        case drafts::WrittenSet::Loaded: return {};
         case drafts::WrittenSet::Unloaded:
             if (!loaded) return loaded;
             return fail(live_link::not_loaded_sentence(copy.set()));

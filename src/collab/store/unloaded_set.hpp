@@ -104,6 +104,10 @@ struct UnloadedSet {
     /// copies, and makes no draft.
     std::optional<FileMark> undecided;
 
+    /// Live reported a load of the written set after it was written. Its saves tell which set it holds; one that tells
+    /// neither is then taken for the written set's.
+    bool load_seen = false;
+
     static auto json_fields() {
         return fields(field("stamp", &UnloadedSet::stamp), field("state", &UnloadedSet::state),
                       field("set", &UnloadedSet::set).or_default(), field("setSize", &UnloadedSet::set_size),
@@ -112,7 +116,8 @@ struct UnloadedSet {
                       field("replaced", &UnloadedSet::replaced).or_default(),
                       field("merges", &UnloadedSet::merges).or_default(), field("written", &UnloadedSet::written),
                       field("earlier", &UnloadedSet::earlier), field("switching", &UnloadedSet::switching),
-                      field("undecided", &UnloadedSet::undecided));
+                      field("undecided", &UnloadedSet::undecided),
+                      field("loadSeen", &UnloadedSet::load_seen).or_default());
     }
 };
 
@@ -124,5 +129,28 @@ Result<> write_unloaded_set(const Path& folder, const UnloadedSet& record);
 
 /// Whether none is left. A failure is logged, and the record stays.
 bool remove_unloaded_set(const Path& folder);
+
+/// A switch's downloads on their way, which set the project's own files aside as they go: the base that the state
+/// named when they began, and each file of the version that they may set aside. On disk before the first file is set
+/// aside, and gone once the switch is over. Until the record of the unloaded set lists what they set aside, or the
+/// state names another base, nothing else knows where those files are.
+struct SwitchDownloads {
+    std::string from;
+    SetAside set_aside;
+
+    static auto json_fields() {
+        return fields(field("from", &SwitchDownloads::from), field("setAside", &SwitchDownloads::set_aside));
+    }
+};
+
+/// Nothing while no switch downloads. One that cannot be read, or that names a file outside the project folder, is a
+/// failure, and stays.
+Result<std::optional<SwitchDownloads>> read_switch_downloads(const Path& folder);
+
+Result<> write_switch_downloads(const Path& folder, const SwitchDownloads& record);
+
+/// A failure is logged: the record then names files that are the version's, which nothing puts back while the state
+/// names another base or the record of the unloaded set lists them.
+void remove_switch_downloads(const Path& folder);
 
 }  // namespace vendarilo::collab

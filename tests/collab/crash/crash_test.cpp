@@ -309,36 +309,79 @@ private:
     Path original_ = ann.home / "Desktop/Idea.als";
 };
 
-/// Bob's live session works from the first version, while Ann's keys went into main after it: Ann's join switches her
-/// set to the older version. The application cannot hear Live while it runs in the child, so it gives up on the load,
-/// and Live holds the old set until the application asks it again after its restart.
-class SwitchingBack final : public LiveStudio, public Scene {
+/// Which way Ann's join switches her copy.
+enum class Way {
+    /// Bob's live session works from the first version, while Ann's keys and her new kick went into main after it. The
+    /// switch replaces her set; the application cannot hear Live while it runs in the child, so it gives up on the
+    /// load, and Live holds the old set until the application asks it again after its restart.
+    BackOverKeys,
+    /// The same, but Ann's version brought only the kick: her set already is the older version's, and only the files
+    /// and the base change.
+    BackToTheSameSet,
+    /// Bob's session works from his newer version, with his pads and kick: Ann's untouched set and kick make way for
+    /// his, and Live holds her old set until the application asks it again after its restart.
+    Forward,
+};
+
+/// Ann's join sets a kick aside for the version's as it switches her copy.
+template <Way way>
+class SwitchingSets final : public LiveStudio, public Scene {
 public:
-    SwitchingBack() {
+    SwitchingSets() {
         start_project();
-        go_live(bob);
-        ann.save("Keys", "Am");
-        share(ann);
-        ann.live.faults.lock()->ignores_opens = true;
+        switch (way) {
+            case Way::BackOverKeys:
+                go_live(bob);
+                put_file(ann.folder() / "Samples/kick.wav", "Ann's kick");
+                ann.save("Keys", "Am");
+                share(ann);
+                ann.live.faults.lock()->ignores_opens = true;
+                break;
+            case Way::BackToTheSameSet:
+                go_live(bob);
+                seed_version(ann, song(), {{"Samples/kick.wav", "Ann's kick"}});
+                get_changes();
+                break;
+            case Way::Forward: {
+                auto bobs = song();
+                bobs.track("Pads").notes = "Bob's";
+                seed_version(bob, bobs, {{"Samples/kick.wav", "Bob's kick"}});
+                must(bob.run([&] { return collab::flows::get_changes(bob.collab, project); }));
+                go_live(bob);
+                ann.live.faults.lock()->ignores_opens = true;
+                break;
+            }
+        }
     }
 
-    /// Ann saves the set that Live holds then, gets the changes and shares: her keys are in main, and so is her save.
+    /// Ann saves the set that Live holds then, gets the changes and shares: her work is in main, and so is her save.
     void expect_nothing_lost(const std::string& /*struck*/) override {
         expect_every_record_to_read();
         ann.live.faults.lock()->ignores_opens = false;
         ann.save("Drums", "swing");
-        const auto got = must(as_page_json(ann.run([&] { return collab::flows::get_changes(ann.collab, project); })));
-        EXPECT_FALSE(got.contains("conflicts")) << json_text(got);
+        get_changes();
         const auto shared = must(as_page_json(ann.run(
             [&] { return collab::flows::share_on(ann.collab, project, "", false, {collab::flows::ShareMode::Ask}); })));
         EXPECT_TRUE(shared.contains("versionId") || shared.contains("nothingToShare")) << json_text(shared);
-        EXPECT_EQ(set_of(head()).outline(), "Bass: C G, Drums: swing, Keys: Am");
+        const std::map<Way, std::pair<std::string_view, std::string_view>> expected{
+            {Way::BackOverKeys, {"Bass: C G, Drums: swing, Keys: Am", "Ann's kick"}},
+            {Way::BackToTheSameSet, {"Bass: C G, Drums: swing", "Ann's kick"}},
+            {Way::Forward, {"Bass: C G, Drums: swing, Pads: Bob's", "Bob's kick"}},
+        };
+        const auto [outline, kick] = expected.at(way);
+        EXPECT_EQ(set_of(head()).outline(), outline);
+        EXPECT_EQ(files_of_head(), (Files{{"Samples/kick.wav", std::string(kick)}}));
     }
 
 private:
     void TestBody() override {}
     standin::Service& service() override { return Studio::service; }
     Musician& person() override { return ann; }
+
+    void get_changes() {
+        const auto got = must(as_page_json(ann.run([&] { return collab::flows::get_changes(ann.collab, project); })));
+        EXPECT_FALSE(got.contains("conflicts")) << json_text(got);
+    }
 
     void run_flow() override {
         auto joined = ann.in_background([this] { return join(ann, switching); });
@@ -403,8 +446,12 @@ const std::array cases{
     Case{"OpenNewCopyPowerCut", make<OpeningANewCopy>, Ending::PowerCut},
     Case{"SampleClashKilled", make<SampleClash>, Ending::Kill},
     Case{"SampleClashPowerCut", make<SampleClash>, Ending::PowerCut},
-    Case{"SwitchBackKilled", make<SwitchingBack>, Ending::Kill},
-    Case{"SwitchBackPowerCut", make<SwitchingBack>, Ending::PowerCut},
+    Case{"SwitchBackKilled", make<SwitchingSets<Way::BackOverKeys>>, Ending::Kill},
+    Case{"SwitchBackPowerCut", make<SwitchingSets<Way::BackOverKeys>>, Ending::PowerCut},
+    Case{"SwitchBackToTheSameSetKilled", make<SwitchingSets<Way::BackToTheSameSet>>, Ending::Kill},
+    Case{"SwitchBackToTheSameSetPowerCut", make<SwitchingSets<Way::BackToTheSameSet>>, Ending::PowerCut},
+    Case{"SwitchForwardKilled", make<SwitchingSets<Way::Forward>>, Ending::Kill},
+    Case{"SwitchForwardPowerCut", make<SwitchingSets<Way::Forward>>, Ending::PowerCut},
     Case{"CreateKilled", make<Creating>, Ending::Kill},
     Case{"CreatePowerCut", make<Creating>, Ending::PowerCut},
 };

@@ -213,6 +213,7 @@ std::string end_suddenly(standin::Service& service, const Path& folder, int nth,
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,readability-identifier-naming)
 extern "C" {
 int __real_rename(const char* from, const char* to);
+int __real_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags);
 int __real_unlink(const char* path);
 int __real_fsync(int descriptor);
 
@@ -226,6 +227,23 @@ int __wrap_rename(const char* from, const char* to) {
     spare(*watch, to);
     const int status = __real_rename(from, to);
     moment(*watch, fmt::format("after renaming to {}", name));
+    return status;
+}
+
+/// An exchange of two names leaves each file with a name, so neither needs a spare; until the folder is flushed, the
+/// disk may still hold either name with its file from before.
+int __wrap_renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags) {
+    if (!armed) return __real_renameat2(from_folder, from, to_folder, to, flags);
+    const auto watch = present_watch().lock();
+    if (!is_below(*watch, to)) return __real_renameat2(from_folder, from, to_folder, to, flags);
+
+    const bool exchange = (flags & RENAME_EXCHANGE) != 0;
+    const auto name = std::string_view(to).substr(watch->folder.size());
+    const auto* const verb = exchange ? "exchanging with" : "renaming to";
+    moment(*watch, fmt::format("before {} {}", verb, name));
+    if (!exchange) spare(*watch, to);
+    const int status = __real_renameat2(from_folder, from, to_folder, to, flags);
+    moment(*watch, fmt::format("after {} {}", verb, name));
     return status;
 }
 

@@ -51,16 +51,6 @@ protected:
 
     static std::string outline_of(const Path& set) { return must(standin::ToySet::read(set)).outline(); }
 
-    /// The content of each of the head's files, by its path.
-    Files files_of_head() const {
-        const auto blobs = service.project(project).blobs;
-        Files contents;
-        for (const auto& file : must(from_json<collab::engine::Manifest>(head().manifest)).files) {
-            contents[file.path] = *blobs.at(file.sha256);
-        }
-        return contents;
-    }
-
     /// Each as "why: outline", newest first.
     static std::vector<std::string> kept_copies(Musician& who) {
         std::vector<std::string> copies;

@@ -285,6 +285,25 @@ TEST_F(Switching, IsNotDoneByAReconnectWhileItWaits) {
     EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am F");
 }
 
+// A hello names only a path: the script may say it again without a load, or it may tell of a load of the old set that
+// came before the write, or of a reload of it that was on its way. Live then still holds the old set, as its save
+// shows.
+TEST_F(Switching, TakesNoHelloForALoadAgainstWhatTheNextSaveHolds) {
+    seed_version(bob, song_with_bass("Bob's"));
+    ann.save("Keys", "Am");
+    ann.live.edit_track("Keys", "Am F");
+    auto joined = switch_until_live_is_asked();
+    ann.live.script().send("hello",
+                           {{"script", "0.5.1"}, {"live", "12.1.5"}, {"set", {{"path", path_text(ann.set_path())}}}});
+    must(joined.get());
+
+    ann.save();
+    EXPECT_EQ(ann.state().base_number, 1);
+    get_changes(ann);
+    share(ann);
+    EXPECT_EQ(set_of(head()).outline(), "Bass: Bob's, Drums: four, Keys: Am F");
+}
+
 TEST_F(Switching, ToAnOlderVersionTakesASaveAtOnceAfterTheLoadForWorkOnIt) {
     main_moves_on_from_the_session();
     auto joined = switch_until_live_is_asked();
@@ -367,6 +386,14 @@ TEST_F(Switching, RefusesARecordThatLeadsOutOfTheProject) {
         EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
         EXPECT_EQ(ann.state(), state);
     }
+
+    ASSERT_TRUE(collab::remove_unloaded_set(folder));
+    const auto outside = folder.parent_path() / "kick.wav";
+    put_file(outside, "not the project's");
+    must(collab::write_switch_downloads(
+        folder, {.from = state.base_version_id, .set_aside = {.stamp = "s", .files = {{"../kick.wav", ""}}}}));
+    EXPECT_THAT(failure_of(join(ann)), testing::StartsWith("Vendarilo will not act on"));
+    EXPECT_EQ(content_of(outside), "not the project's");
 }
 
 /// After a merge into the set that Live has yet to load: whether the merge is undone, or the application restarts.

@@ -1,5 +1,9 @@
 #include "tests/collab/support/studio.hpp"
 
+#include "base/files.hpp"
+#include "collab/engine/manifest.hpp"
+#include "collab/kept/kept.hpp"
+
 namespace vendarilo::test {
 
 standin::ToySet Studio::song() {
@@ -33,6 +37,27 @@ std::vector<standin::Version> Studio::posted_drafts() const {
 
 standin::ToySet Studio::set_of(const standin::Version& version) const {
     return must(parse_as<standin::ToySet>(service.project(project).set_of(version)));
+}
+
+Studio::Files Studio::files_of_head() const {
+    const auto blobs = service.project(project).blobs;
+    Files contents;
+    for (const auto& file : must(from_json<collab::engine::Manifest>(head().manifest)).files) {
+        contents[file.path] = *blobs.at(file.sha256);
+    }
+    return contents;
+}
+
+std::vector<std::string> Studio::sets_within_reach(Musician& who) {
+    const auto folder = who.folder();
+    std::vector<std::string> sets;
+    for (const auto& file : must(folder_items(folder))) {
+        if (file.extension() == ".als") sets.push_back(content_of(file));
+    }
+    for (const auto& copy : collab::kept::all(folder, "")) {
+        sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
+    }
+    return sets;
 }
 
 }  // namespace vendarilo::test

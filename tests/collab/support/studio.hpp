@@ -40,6 +40,11 @@ protected:
     standin::Version head() const;
     std::vector<standin::Version> posted_drafts() const;
     standin::ToySet set_of(const standin::Version& version) const;
+    /// The content of each of the head's files, by its path.
+    Files files_of_head() const;
+
+    /// The content of each set in the musician's project folder, and of each kept copy that the page lists.
+    static std::vector<std::string> sets_within_reach(Musician& who);
 
     standin::Service service;
 

@@ -1,7 +1,6 @@
 #include "account/settings.hpp"
 #include "base/files.hpp"
 #include "collab/flows/get_changes.hpp"
-#include "collab/kept/kept.hpp"
 #include "tests/collab/live_session/live_studio.hpp"
 #include "tests/collab/sweep/before_renaming.hpp"
 #include "tests/collab/sweep/failing_disk.hpp"
@@ -13,25 +12,13 @@ namespace {
 
 using testing::Contains;
 
-/// Whether the set is written by a switch for live work, or by a merge into the set's own file.
-class SetWrites : public LiveStudio, public testing::WithParamInterface<bool> {
-protected:
-    /// The project's sets and the copies that the page lists.
-    std::vector<std::string> sets_within_reach(Musician& who) {
-        const auto folder = who.folder();
-        std::vector<std::string> sets;
-        for (const auto& file : must(folder_items(folder))) {
-            if (file.extension() == ".als") sets.push_back(content_of(file));
-        }
-        for (const auto& copy : collab::kept::all(folder, "")) {
-            sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
-        }
-        return sets;
-    }
-};
+/// The flows that write a new set in the place of the one that Live may have open.
+enum class Writer { Switch, MergeInPlace, ListenOnlyRefresh };
+
+class SetWrites : public LiveStudio, public testing::WithParamInterface<Writer> {};
 
 TEST_P(SetWrites, NeverGoOverASaveThatLandsAfterTheLastLook) {
-    const bool merges = GetParam();
+    const auto writer = GetParam();
     seed_version(bob, song_with_bass("Bob's"));
     ann.save("Keys", "Am");
     auto lives_save = ann.live.set();
@@ -40,17 +27,30 @@ TEST_P(SetWrites, NeverGoOverASaveThatLandsAfterTheLastLook) {
     // Just before a rename onto the set itself, as the only path that both begins and ends so.
     const BeforeRenaming saving(set, path_text(set), [&] { must(overwrite_file(set, lives_save.text())); });
 
-    if (merges) {
+    if (writer == Writer::Switch) {
+        std::ignore = join(ann, switching);
+    } else {
+        if (writer == Writer::ListenOnlyRefresh) {
+            auto listening = ann.state();
+            listening.role = "listener";
+            must(collab::save_state(ann.folder(), listening));
+        }
         must(update_settings(ann.app, [](Settings& settings) { settings.collab_merged_set_in_place = true; }));
         std::ignore = ann.run([&] { return collab::flows::get_changes(ann.collab, project); });
-    } else {
-        std::ignore = join(ann, switching);
     }
     EXPECT_THAT(sets_within_reach(ann), Contains(lives_save.text()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, SetWrites, testing::Bool(),
-                         [](const auto& merges) { return merges.param ? "MergeInPlace" : "Switch"; });
+INSTANTIATE_TEST_SUITE_P(Each, SetWrites,
+                         testing::Values(Writer::Switch, Writer::MergeInPlace, Writer::ListenOnlyRefresh),
+                         [](const auto& writer) {
+                             switch (writer.param) {
+                                 case Writer::Switch: return "Switch";
+                                 case Writer::MergeInPlace: return "MergeInPlace";
+                                 case Writer::ListenOnlyRefresh: return "ListenOnlyRefresh";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace vendarilo::test

@@ -36,7 +36,7 @@ public:
     }
 
     void expect_nothing_lost() {
-        EXPECT_THAT(sets_within_bobs_reach(), testing::Contains(earlier_set_));
+        EXPECT_THAT(sets_within_reach(bob), testing::Contains(earlier_set_));
         bob_catches_up_and_shares();
         expect_head_to_hold("Bass: C G, Drums: four, Voice: take, Keys: first");
 
@@ -85,19 +85,6 @@ private:
         EXPECT_EQ(set.outline(), outline);
         EXPECT_EQ(set.track("Bass").plugins.at(0).data, "Ann's patch");
         EXPECT_EQ(files_of_head(), all_samples());
-    }
-
-    /// Those in the project folder, and the kept copies that the page lists.
-    std::vector<std::string> sets_within_bobs_reach() {
-        const auto folder = bob.folder();
-        std::vector<std::string> sets;
-        for (const auto& file : must(folder_items(folder))) {
-            if (file.extension() == ".als") sets.push_back(content_of(file));
-        }
-        for (const auto& copy : collab::kept::all(folder, "")) {
-            sets.push_back(content_of(collab::kept::copy_path(folder, copy.id)));
-        }
-        return sets;
     }
 
     standin::ToySet anns_set_ = song();
