@@ -45,9 +45,13 @@ void Live::disconnect() {
     state_.wait(clock_, [](const State& state) { return !state.connected; });
 }
 
+bool Live::await(const std::function<bool(const State&)>& holds) {
+    if (options_.await_answer) return options_.await_answer([&] { return holds(*state_.lock()); });
+    return state_.wait_for(clock_, greeting_limit, holds);
+}
+
 bool Live::await_greeting() {
-    return state_.wait_for(clock_, greeting_limit,
-                           [](const State& state) { return state.connected && state.unanswered_hellos == 0; });
+    return await([](const State& state) { return state.connected && state.unanswered_hellos == 0; });
 }
 
 Result<> Live::start() {
@@ -75,7 +79,7 @@ Result<> Live::load(const Path& set) {
         state.playing = false;
         if (state.connected) say_hello(state);
     });
-    state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
+    std::ignore = await([](const State& state) { return state.unanswered_hellos == 0; });
     return {};
 }
 
@@ -91,7 +95,7 @@ Result<> Live::load_and_save(const Path& set, const std::function<void(ToySet&)>
         if (state.connected) say_hello(state);
         script_.send("saved", {{"set", set_field(set)}, {"uids", state.set.uids()}});
     });
-    state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
+    std::ignore = await([](const State& state) { return state.unanswered_hellos == 0; });
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "base/line_reader.hpp"
@@ -28,15 +29,19 @@ public:
 
     /// The next line from the application, or "(closed)".
     std::string read() {
+        if (!lines_.arrived_line()) await_bytes();
         const auto line = lines_.next();
         if (!line && line.error().code == EAGAIN) abandon("the application sent nothing");
         return line.value_or(std::nullopt).value_or("(closed)");
     }
 
-    /// Waits until something more arrives, without reading it.
+    /// Waits until something more arrives, or the application hangs up, without reading it.
     void await_bytes() const {
-        char first = 0;
-        if (::recv(socket_.descriptor(), &first, 1, MSG_PEEK) != 1) abandon("the application sent nothing");
+        const auto arrived = [&] {
+            pollfd wanted{.fd = socket_.descriptor(), .events = POLLIN, .revents = 0};
+            return ::poll(&wanted, 1, 0) > 0;
+        };
+        if (!eventually(arrived)) abandon("the application sent nothing");
     }
 
     void hang_up() const { shut_down_socket(socket_); }

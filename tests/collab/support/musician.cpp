@@ -28,7 +28,10 @@ Musician::Musician(standin::Service& service, const std::string& project, const 
     : service_(service),
       project_(project),
       email(name + "@example.com"),
-      live({.home = home.path(), .port = listen()}) {
+      live({.home = home.path(),
+            .port = listen(),
+            .await_answer = [](const std::function<bool()>& holds) { return eventually(holds); }}) {
+    standstill.watch({&service.threads(), {{"the stand-in service's clock", &service.clock(), false}}});
     for (const auto& [threads, clock] : live.waits()) {
         standstill.watch({&threads, {{"stand-in Live's clock", &clock, false}}});
     }
