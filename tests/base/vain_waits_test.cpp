@@ -76,8 +76,8 @@ TEST(VainWaits, AWaitThatSomethingStillEndsLateIsNotCutShort) {
         const AsleepOnTheClock asleep;
         const TempFolder folder;
         const auto mark = folder / "mark";
-        const auto child = must(Child::spawn(
-            {.program = "/bin/sh", .arguments = {"-c", "sleep 0.3; echo > \"$0\"", mark.native()}}));
+        const auto child =
+            must(Child::spawn({.program = "/bin/sh", .arguments = {"-c", "sleep 0.3; echo > \"$0\"", mark.native()}}));
         const auto waited = wait_for([&] { return path_exists(mark); });
         EXPECT_TRUE(waited.held);
         EXPECT_GE(waited.took, 250ms);

@@ -14,6 +14,8 @@ protected:
 
     RunningDrive() {
         computer.standstill.judge_processes_by([this](pid_t pid) { return sleepers_.lock()->contains(pid); });
+        computer.standstill.watch(
+            {&remote_control.threads(), {{"remote control's clock", &remote_control.clock(), false}}});
         remote_control.route("POST", "/*", [](const standin::Request&) { return standin::Response(); });
         drive.set_state(generation, {drive::MountState::Mounted});
     }

@@ -16,6 +16,7 @@ constexpr const char* blocked = "Vendarilo's server blocked the drive. Try again
 class Watcher : public RunningDrive {
 protected:
     Watcher() {
+        computer.standstill.watch({&feed.threads(), {{"change feed's clock", &feed.clock(), false}}});
         app.config.drive_origin = feed.origin() + "/";
         feed.inject(Fault::status(200, "cursor a+/=\nBefore the mount\n"));
         drive::spawn_watcher(drive, {generation, run.id, {"ann@example.com", "dev_ann"}, run.rc});

@@ -43,7 +43,6 @@ private:
     VainWaitJudge vain_waits_{standstill};
 
 public:
-
     void sign_in(const std::string& email = "ann@example.com", const std::string& token = "dev_ann");
 
     /// Makes an object that the application's threads use, such as `Collab`. It goes after they have ended.

@@ -77,7 +77,10 @@ void Standstill::watch(UnwatchedWork work) {
 
 void Standstill::judge_processes_by(std::function<bool(pid_t)> idle) {
     const std::scoped_lock lock(mutex_);
-    process_is_idle_ = std::move(idle);
+    process_judges_.push_back(std::move(idle));
+    process_is_idle_ = [this](pid_t pid) {
+        return std::ranges::any_of(process_judges_, [&](const auto& judge) { return judge(pid); });
+    };
 }
 
 bool Standstill::judges_idle(pid_t child) const {

@@ -76,7 +76,7 @@ public:
     void watch(UnwatchedWork work);
 
     /// Tells whether a child process can write nothing until the threads do something, such as one that only sleeps.
-    /// Without it, every child may write.
+    /// Each call adds a judge, and a child is idle when one of them says so; without any, every child may write.
     void judge_processes_by(std::function<bool(pid_t)> idle);
 
     /// Whether the child is one that the test judges idle, and the kernel has it asleep.
@@ -90,6 +90,7 @@ private:
     mutable std::mutex mutex_;
     std::list<Group> groups_;
     std::vector<UnwatchedWork> unwatched_;
+    std::vector<std::function<bool(pid_t)>> process_judges_;
     std::function<bool(pid_t)> process_is_idle_;
 };
 
