@@ -46,8 +46,9 @@ void Live::disconnect() {
 }
 
 bool Live::await(const std::function<bool(const State&)>& holds) {
-    if (options_.await_answer) return options_.await_answer([&] { return holds(*state_.lock()); });
-    return state_.wait_for(clock_, greeting_limit, holds);
+    if (!options_.await_answer) return state_.wait_for(clock_, greeting_limit, holds);
+    // As a wait on the clock would, it ends when Live quits.
+    return options_.await_answer([&] { return clock_.stopped() || holds(*state_.lock()); }) && !clock_.stopped();
 }
 
 bool Live::await_greeting() {

@@ -50,7 +50,7 @@ TEST(VainWaits, AWaitThatNothingCanEndEndsAtOnce) {
     EXPECT_LT(waited.took, 1s);
 }
 
-// Each comes true some 300 ms after the wait begins, while the one watched thread sleeps on the clock.
+// Each comes true some time after the wait begins, while the watched threads sleep on the clock.
 TEST(VainWaits, AWaitThatSomethingStillEndsLateIsNotCutShort) {
     const auto later = [](std::atomic<bool>& done) {
         std::this_thread::sleep_for(300ms);
@@ -82,6 +82,18 @@ TEST(VainWaits, AWaitThatSomethingStillEndsLateIsNotCutShort) {
         EXPECT_TRUE(waited.held);
         EXPECT_GE(waited.took, 250ms);
         std::ignore = child->wait();
+    }
+    {
+        SCOPED_TRACE("a condition that moves the clock itself");
+        AsleepOnTheClock asleep;
+        std::atomic<int> ticks = 0;
+        asleep.threads.spawn("the ticker", [&] {
+            while (asleep.clock.sleep_for(1s)) ++ticks;
+        });
+        EXPECT_TRUE(wait_for([&] {
+                        if (asleep.clock.has_sleeper(1s)) asleep.clock.advance(1s);
+                        return ticks >= 50;
+                    }).held);
     }
 }
 

@@ -35,6 +35,9 @@ protected:
 
     ManualClock& clock = computer.clock;
     standin::HttpServer remote_control;
+    Standstill remote_control_waits_{remote_control.threads(),
+                                     {{"remote control's clock", &remote_control.clock(), false}}};
+    VainWaitJudge remote_control_judge_{remote_control_waits_};
     drive::Running run = begin_run();
 };
 

@@ -16,7 +16,6 @@ constexpr const char* blocked = "Vendarilo's server blocked the drive. Try again
 class Watcher : public RunningDrive {
 protected:
     Watcher() {
-        computer.standstill.watch({&feed.threads(), {{"change feed's clock", &feed.clock(), false}}});
         app.config.drive_origin = feed.origin() + "/";
         feed.inject(Fault::status(200, "cursor a+/=\nBefore the mount\n"));
         drive::spawn_watcher(drive, {generation, run.id, {"ann@example.com", "dev_ann"}, run.rc});
@@ -40,6 +39,8 @@ protected:
     }
 
     standin::HttpServer feed;
+    Standstill feed_waits_{feed.threads(), {{"change feed's clock", &feed.clock(), false}}};
+    VainWaitJudge feed_judge_{feed_waits_};
     Duration pause = 2s;
 };
 

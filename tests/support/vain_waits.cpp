@@ -1,6 +1,7 @@
 #include "tests/support/vain_waits.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <mutex>
@@ -65,7 +66,13 @@ std::optional<std::vector<pid_t>> living_children() {
     return children;
 }
 
+std::atomic<std::uint64_t> moves_of_clocks = 0;
+
 }  // namespace
+
+std::uint64_t clock_moves() { return moves_of_clocks; }
+
+void count_clock_move() { ++moves_of_clocks; }
 
 VainWaitJudge::VainWaitJudge(const Standstill& standstill) : standstill_(standstill) {
     auto& all = judges();

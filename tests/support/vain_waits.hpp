@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,10 @@ private:
 /// What every thread waits for, once nothing can move by itself any more; nothing while something may, or while no
 /// judge lives. Call it from the thread that waits, which is the only one not accounted for.
 std::optional<std::string> why_nothing_can_move();
+
+/// How often a test's clock has been moved so far, in any test: a condition that moves one itself, as it is read, may
+/// yet come true, however still the threads were before.
+std::uint64_t clock_moves();
+void count_clock_move();
 
 }  // namespace vendarilo::test

@@ -32,7 +32,6 @@ Musician::Musician(standin::Service& service, const std::string& project, const 
       project_(project),
       email(name + "@example.com"),
       live({.home = home.path(), .port = listen(), .await_answer = answer_in_time}) {
-    standstill.watch({&service.threads(), {{"stand-in service's clock", &service.clock(), false}}});
     for (const auto& [threads, clock] : live.waits()) {
         standstill.watch({&threads, {{"stand-in Live's clock", &clock, false}}});
     }
