@@ -45,14 +45,9 @@ void Live::disconnect() {
     state_.wait(clock_, [](const State& state) { return !state.connected; });
 }
 
-bool Live::await(const std::function<bool(const State&)>& holds) {
-    if (!options_.await_answer) return state_.wait_for(clock_, greeting_limit, holds);
-    // As a wait on the clock would, it ends when Live quits.
-    return options_.await_answer([&] { return clock_.stopped() || holds(*state_.lock()); }) && !clock_.stopped();
-}
-
 bool Live::await_greeting() {
-    return await([](const State& state) { return state.connected && state.unanswered_hellos == 0; });
+    return state_.wait_for(clock_, greeting_limit,
+                           [](const State& state) { return state.connected && state.unanswered_hellos == 0; });
 }
 
 Result<> Live::start() {
@@ -80,7 +75,7 @@ Result<> Live::load(const Path& set) {
         state.playing = false;
         if (state.connected) say_hello(state);
     });
-    std::ignore = await([](const State& state) { return state.unanswered_hellos == 0; });
+    state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
     return {};
 }
 
@@ -96,7 +91,7 @@ Result<> Live::load_and_save(const Path& set, const std::function<void(ToySet&)>
         if (state.connected) say_hello(state);
         script_.send("saved", {{"set", set_field(set)}, {"uids", state.set.uids()}});
     });
-    std::ignore = await([](const State& state) { return state.unanswered_hellos == 0; });
+    state_.wait_for(clock_, greeting_limit, [](const State& state) { return state.unanswered_hellos == 0; });
     return {};
 }
 

@@ -32,10 +32,6 @@ public:
         std::uint16_t port = 47931;
         std::string script_version = "0.5.1";
         std::string live_version = "12.1.5";
-
-        /// How a caller waits for the application to answer: true once the condition holds. Without it, the wait
-        /// gives up after a minute.
-        std::function<bool(const std::function<bool()>& holds)> await_answer = {};
     };
 
     /// What can go wrong in Live.
@@ -65,7 +61,7 @@ public:
     void connect();
     void disconnect();
 
-    /// Waits until the application has answered every hello. False when it gives up, as `Options::await_answer` says.
+    /// Waits until the application has answered every hello. False when that takes more than a minute.
     bool await_greeting();
 
     /// Launches, connects and waits for the application's answer.
@@ -135,9 +131,6 @@ private:
         bool connected = false;
         int unanswered_hellos = 0;
     };
-
-    /// Waits until the state is so, as `Options::await_answer` says.
-    bool await(const std::function<bool(const State&)>& holds);
 
     void add_requests();
     Json status() const;

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "base/files.hpp"
@@ -16,15 +17,21 @@ namespace vendarilo::test {
 namespace {
 
 struct Judges {
-    /// A fork's child has only the thread that forked, and the judges' records of threads it no longer has, whose
-    /// locks may have been held at the fork: it judges nothing.
+    /// A fork's child has only the thread that forked, and the judges' records of threads it no longer has: it judges
+    /// nothing.
     const pid_t process = ::getpid();
+
+    /// Held while looking, which takes the locks of the clocks' waits: a fork waits until the look is over, or its
+    /// child would find them taken for good.
     std::mutex mutex;
     std::vector<const Standstill*> standstills;
 };
 
 Judges& judges() {
     static Judges all;
+    static const int held_across_forks =
+        ::pthread_atfork([] { all.mutex.lock(); }, [] { all.mutex.unlock(); }, [] { all.mutex.unlock(); });
+    std::ignore = held_across_forks;
     return all;
 }
 

@@ -22,16 +22,13 @@ void write_version(const standin::Project& project, const standin::Version& vers
     }
 }
 
-/// The stand-in Live's wait for the application, which gives up as soon as nothing can move.
-bool answer_in_time(const std::function<bool()>& holds) { return eventually(holds); }
-
 }  // namespace
 
 Musician::Musician(standin::Service& service, const std::string& project, const std::string& name)
     : service_(service),
       project_(project),
       email(name + "@example.com"),
-      live({.home = home.path(), .port = listen(), .await_answer = answer_in_time}) {
+      live({.home = home.path(), .port = listen()}) {
     for (const auto& [threads, clock] : live.waits()) {
         standstill.watch({&threads, {{"stand-in Live's clock", &clock, false}}});
     }
