@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/clock.hpp"
 #include "base/path.hpp"
 #include "base/result.hpp"
 
@@ -16,8 +17,8 @@ public:
 
     virtual ~Instance() = default;
 
-    /// A process that is on its way out does not count: the call waits until it has gone.
-    virtual Result<Claim> claim(const Path& data_folder) = 0;
+    /// A process that is on its way out does not count: the call waits on the clock until it has gone.
+    virtual Result<Claim> claim(const Path& data_folder, Clock& clock) = 0;
 
     /// Once granted, hands later starts over to this process. Until then, they wait for it.
     virtual Result<> listen() = 0;

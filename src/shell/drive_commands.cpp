@@ -1,4 +1,5 @@
 #include "account/sign_in.hpp"
+#include "base/back_off.hpp"
 #include "drive/actions.hpp"
 #include "shell/commands.hpp"
 
@@ -9,8 +10,8 @@ constexpr auto settle_limit = 45s;
 
 /// The system may go on showing a drive's files for a moment after it was unmounted.
 void await_empty(Clock& clock, const std::string& location) {
-    const auto deadline = clock.now() + 5s;
-    while (!drive::rclone::validate_location(location) && clock.now() < deadline && clock.sleep_for(200ms)) {
+    BackOff checks(clock, Schedule::every(200ms).within(5s));
+    while (!drive::rclone::validate_location(location) && checks.failed() && checks.wait()) {
     }
 }
 

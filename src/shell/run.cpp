@@ -72,7 +72,7 @@ Result<> relaunch(const App& app) {
 }  // namespace
 
 Result<> run_to_end(Shell& shell) {
-    const auto claim = shell.platform.instance.claim(data_dir(shell.app));
+    const auto claim = shell.platform.instance.claim(data_dir(shell.app), shell.app.clock);
     if (!claim) return fail("error while building Vendarilo: {}", claim.error());
     if (claim == Instance::Claim::HandedOver) return {};
 

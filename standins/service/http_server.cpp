@@ -126,6 +126,7 @@ void HttpServer::shut_down() {
 
 void HttpServer::accept_connections() {
     while (!clock_.stopped()) {
+        clock_.wait_for_input(listener_, "a connection to a stand-in");
         auto accepted = accept_connection(listener_);
         if (!accepted) continue;
         const auto socket = std::make_shared<File>(std::move(*accepted));
@@ -139,7 +140,7 @@ void HttpServer::accept_connections() {
 
 void HttpServer::serve_connection(const File& socket) {
     const ScopeExit forget([&] { state_.lock()->open_sockets.erase(&socket); });
-    RequestReader reader(socket);
+    RequestReader reader(socket, InputWait{clock_, "a request to a stand-in"});
     while (auto request = reader.next()) {
         if (!serve_request(socket, *request) || request->header("connection") == "close") return;
     }

@@ -63,6 +63,10 @@ public:
     /// The real clock, stopped when the server goes: a handler that waits does so on this one.
     Clock& clock() { return clock_; }
 
+    /// Where its threads wait, for a test that wants to know whether they can still move. They wait on `clock` for
+    /// connections, requests and releases, and block elsewhere only while they serve.
+    const Threads& threads() const { return threads_; }
+
 protected:
     /// Ends every handler for good. A derived class calls it before its own members go.
     void shut_down();

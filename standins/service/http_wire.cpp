@@ -58,7 +58,7 @@ std::optional<std::string> RequestReader::line() {
             unread_.erase(0, end + 2);
             return text;
         }
-        const auto bytes = socket_.read(buffer).value_or("");
+        const auto bytes = read_some(buffer);
         if (bytes.empty()) break;
         unread_ += bytes;
     }
@@ -99,11 +99,16 @@ bool RequestReader::append_bytes(std::string& body, std::size_t count) {
     auto filled = body.size();
     body.resize(end);
     while (filled < end) {
-        const auto bytes = socket_.read(std::span(body).subspan(filled)).value_or("");
+        const auto bytes = read_some(std::span(body).subspan(filled));
         if (bytes.empty()) return false;
         filled += bytes.size();
     }
     return true;
+}
+
+std::string_view RequestReader::read_some(std::span<char> buffer) {
+    if (waits_) waits_->until_readable(socket_);
+    return socket_.read(buffer).value_or("");
 }
 
 std::string response_head(const Response& response, std::size_t body_size) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
+#include "base/clock.hpp"
 #include "base/file.hpp"
 #include "standins/service/http_message.hpp"
 
@@ -11,7 +13,9 @@ namespace vendarilo::standin {
 
 class RequestReader {
 public:
-    explicit RequestReader(const File& socket) : socket_(socket) {}
+    /// Each read that has to wait for bytes first waits through `waits`, when given.
+    explicit RequestReader(const File& socket, std::optional<InputWait> waits = std::nullopt)
+        : socket_(socket), waits_(std::move(waits)) {}
 
     /// Nothing when the connection has ended or what came is no request.
     std::optional<Request> next();
@@ -23,7 +27,11 @@ private:
     bool read_chunks(std::string& body);
     bool append_bytes(std::string& body, std::size_t count);
 
+    /// Some bytes into `buffer`; nothing at the end of the connection or after a failure.
+    std::string_view read_some(std::span<char> buffer);
+
     const File& socket_;
+    std::optional<InputWait> waits_;
     std::string unread_;
 };
 

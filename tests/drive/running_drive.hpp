@@ -14,6 +14,8 @@ protected:
 
     RunningDrive() {
         computer.standstill.judge_processes_by([this](pid_t pid) { return sleepers_.lock()->contains(pid); });
+        computer.standstill.watch(
+            {&remote_control.threads(), {{"remote control's clock", &remote_control.clock(), false}}});
         remote_control.route("POST", "/*", [](const standin::Request&) { return standin::Response(); });
         drive.set_state(generation, {drive::MountState::Mounted});
     }
@@ -33,6 +35,9 @@ protected:
 
     ManualClock& clock = computer.clock;
     standin::HttpServer remote_control;
+    Standstill remote_control_waits_{remote_control.threads(),
+                                     {{"remote control's clock", &remote_control.clock(), false}}};
+    VainWaitJudge remote_control_judge_{remote_control_waits_};
     drive::Running run = begin_run();
 };
 

@@ -39,6 +39,8 @@ protected:
     }
 
     standin::HttpServer feed;
+    Standstill feed_waits_{feed.threads(), {{"change feed's clock", &feed.clock(), false}}};
+    VainWaitJudge feed_judge_{feed_waits_};
     Duration pause = 2s;
 };
 

@@ -13,7 +13,7 @@ class FakeInstance final : public Instance {
 public:
     Result<Claim> outcome = Claim::Granted;
 
-    Result<Claim> claim(const Path& /*data_folder*/) override { return outcome; }
+    Result<Claim> claim(const Path& /*data_folder*/, Clock& /*clock*/) override { return outcome; }
     Result<> listen() override { return {}; }
 };
 

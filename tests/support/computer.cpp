@@ -1,5 +1,7 @@
 #include "tests/support/computer.hpp"
 
+#include <filesystem>
+
 #include "account/sign_in.hpp"
 #include "base/files.hpp"
 #include "tests/support/build_folders.hpp"
@@ -24,6 +26,16 @@ Launch launch_in(const Path& home) {
 
 }  // namespace
 
+/// The stand-in set engine that serves one request after another reads its next one as soon as it has answered, and
+/// so, asleep, waits for the application.
+bool is_serving_engine(pid_t pid) {
+    std::error_code failure;
+    const auto program = std::filesystem::read_symlink(fmt::format("/proc/{}/exe", pid), failure);
+    const auto arguments = read_file(fmt::format("/proc/{}/cmdline", pid)).value_or("");
+    return !failure && std::filesystem::equivalent(program, program_folder() / "vendarilo-engine", failure) &&
+           arguments.ends_with(std::string("serve\0", 6));
+}
+
 Computer::Computer()
     : app{.config = test_config(),
           .launch = launch_in(home.path()),
@@ -36,6 +48,7 @@ Computer::Computer()
           .workspace = desktop,
           .input = desktop,
           .accessibility = desktop} {
+    standstill.judge_processes_by(is_serving_engine);
     judge_waits();
 }
 

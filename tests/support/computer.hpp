@@ -14,6 +14,7 @@
 #include "tests/support/fake_window_frame.hpp"
 #include "tests/support/manual_clock.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/vain_waits.hpp"
 
 namespace vendarilo::test {
 
@@ -37,6 +38,11 @@ public:
     /// Lets a wait on either clock fail as soon as the application's threads can no longer end it.
     Standstill standstill{app.threads, {{"clock", &clock}, {"network clock", &network_clock}}};
 
+private:
+    /// Lets `eventually` give up once the standstill, and nothing else in the process, can move.
+    VainWaitJudge vain_waits_{standstill};
+
+public:
     void sign_in(const std::string& email = "ann@example.com", const std::string& token = "dev_ann");
 
     /// Makes an object that the application's threads use, such as `Collab`. It goes after they have ended.

@@ -65,8 +65,8 @@ Result<Json> as_page_json(const Result<T>& answer) {
 /// A JSON literal.
 Json json(std::string_view text, std::source_location where = std::source_location::current());
 
-/// Waits in real time for another thread or process to make the condition true; false when patience runs out, which
-/// it logs with the caller's line.
+/// Waits in real time for another thread or process to make the condition true. False when patience runs out, or as
+/// soon as a `VainWaitJudge` finds that nothing can make it true any more; either is logged with the caller's line.
 [[nodiscard]] bool eventually(const std::function<bool()>& holds,
                               std::source_location where = std::source_location::current());
 

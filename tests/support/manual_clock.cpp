@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/expect.hpp"
+#include "tests/support/vain_waits.hpp"
 
 namespace vendarilo::test {
 
@@ -18,6 +19,7 @@ void ManualClock::advance(Duration duration) {
     auto before = elapsed_.load();
     while (!elapsed_.compare_exchange_weak(before, before + duration)) {
     }
+    count_clock_move();
     wake_all();
 }
 

@@ -24,6 +24,10 @@ bool is_asleep(pid_t pid) {
     return name_end != std::string::npos && stat->substr(name_end).starts_with(") S ");
 }
 
+bool judged_idle(const std::function<bool(pid_t)>& process_is_idle, pid_t pid) {
+    return process_is_idle && process_is_idle(pid) && is_asleep(pid);
+}
+
 Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWait>& waits,
                           const std::function<bool(pid_t)>& process_is_idle) {
     const auto own = std::ranges::find_if(waits, [&](const SeenWait& seen) { return seen.wait.thread == thread.id; });
@@ -31,8 +35,8 @@ Standstill::Seen where_is(const Threads::Named& thread, const std::vector<SeenWa
     std::optional<Duration> left;
     if (own->wait.deadline) left = *own->wait.deadline - own->clock->clock->now();
     const auto writer = own->wait.writer;
-    const bool may_write = writer && !(process_is_idle && process_is_idle(*writer) && is_asleep(*writer));
-    return {thread.name, own->clock, left, own->wait.released, own->wait.awaited_input, writer, may_write};
+    const bool may_write = writer && !judged_idle(process_is_idle, *writer);
+    return {thread.name, own->clock, left, own->wait.released, own->wait.awaited_input, writer, may_write, thread.id};
 }
 
 Standstill::Seen at_work(std::string what) { return {std::move(what), nullptr, std::nullopt, false}; }
@@ -61,11 +65,31 @@ struct Before {
 
 Standstill::Standstill(const Threads& threads, std::vector<NamedClock> clocks) { watch({&threads, std::move(clocks)}); }
 
-void Standstill::watch(Group group) { groups_.push_back(std::move(group)); }
+void Standstill::watch(Group group) {
+    const std::scoped_lock lock(mutex_);
+    groups_.push_back(std::move(group));
+}
 
-void Standstill::watch(UnwatchedWork work) { unwatched_.push_back(std::move(work)); }
+void Standstill::watch(UnwatchedWork work) {
+    const std::scoped_lock lock(mutex_);
+    unwatched_.push_back(std::move(work));
+}
+
+void Standstill::judge_processes_by(std::function<bool(pid_t)> idle) {
+    const std::scoped_lock lock(mutex_);
+    process_judges_.push_back(std::move(idle));
+    process_is_idle_ = [this](pid_t pid) {
+        return std::ranges::any_of(process_judges_, [&](const auto& judge) { return judge(pid); });
+    };
+}
+
+bool Standstill::judges_idle(pid_t child) const {
+    const std::scoped_lock lock(mutex_);
+    return judged_idle(process_is_idle_, child);
+}
 
 std::vector<Standstill::Seen> Standstill::look() const {
+    const std::scoped_lock lock(mutex_);
     // The waits of every clock are held still while they are read: a thread that was seen asleep cannot leave its
     // wait meanwhile, so it cannot ring another that was seen asleep before it, nor write to one that was seen waiting
     // for input. A thread that was at work may have, and it may have ended or started another since, so a thread that

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -59,27 +61,36 @@ public:
         std::optional<pid_t> writer = std::nullopt;
         bool writer_may_write = false;
 
+        /// Which thread it is; the default for work that is not one of the watched threads.
+        std::thread::id id = {};
+
         bool asleep() const { return clock && !released && !writer_may_write && (clock->moved_by_hand || !left); }
     };
 
     Standstill(const Threads& threads, std::vector<NamedClock> clocks);
 
-    /// Watches these threads too, such as those of a stand-in that the application speaks to. Before the first look.
+    /// Watches these threads too, such as those of a stand-in that the application speaks to.
     void watch(Group group);
 
-    /// While this names some work, the threads can still move. Before the first look.
+    /// While this names some work, the threads can still move.
     void watch(UnwatchedWork work);
 
     /// Tells whether a child process can write nothing until the threads do something, such as one that only sleeps.
-    /// Before the first look; without it, every child may write.
-    void judge_processes_by(std::function<bool(pid_t)> idle) { process_is_idle_ = std::move(idle); }
+    /// Each call adds a judge, and a child is idle when one of them says so; without any, every child may write.
+    void judge_processes_by(std::function<bool(pid_t)> idle);
+
+    /// Whether the child is one that the test judges idle, and the kernel has it asleep.
+    bool judges_idle(pid_t child) const;
 
     /// Every thread that has not ended, all seen at the same moment.
     std::vector<Seen> look() const;
 
 private:
+    /// Held while looking, so that a test may add to what is watched while another thread looks.
+    mutable std::mutex mutex_;
     std::list<Group> groups_;
     std::vector<UnwatchedWork> unwatched_;
+    std::vector<std::function<bool(pid_t)>> process_judges_;
     std::function<bool(pid_t)> process_is_idle_;
 };
 

@@ -65,13 +65,18 @@ std::optional<File> LiveLink::take_port() {
 void LiveLink::accept_scripts(const File& port) {
     auto& clock = app_.network_clock;
     const StopHook wake(clock, [number = *this->port()] { std::ignore = connect_to_port(number); });
+    // A connection that cannot be taken, say for want of descriptors, stays in the queue and keeps the port readable.
+    BackOff accepts(clock, Schedule::every(accept_retry));
     while (!clock.stopped()) {
         clock.wait_for_input(port, "Live to connect");
         const auto socket = accept_connection(port);
         if (!socket) {
             if (std::ranges::count(std::array{EBADF, EINVAL, ENOTSOCK, EOPNOTSUPP}, socket.error().code) != 0) return;
-            std::ignore = clock.sleep_for(accept_retry);
-        } else if (!clock.stopped() && has_local_peer(*socket)) {
+            if (accepts.failed()) std::ignore = accepts.wait();
+            continue;
+        }
+        accepts.succeeded();
+        if (!clock.stopped() && has_local_peer(*socket)) {
             run_catching("Live link connection", [&] { serve_connection(*socket); });
         }
     }

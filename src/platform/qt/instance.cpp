@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "base/atomic_file.hpp"
-#include "base/clock.hpp"
+#include "base/back_off.hpp"
 #include "base/digest.hpp"
 #include "base/files.hpp"
 #include "base/json_record.hpp"
@@ -30,21 +30,18 @@ QtInstance::QtInstance(QtEventLoop& loop, std::vector<std::string> arguments)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &server_, &QLocalServer::close);
 }
 
-Result<Instance::Claim> QtInstance::claim(const Path& data_folder) {
+Result<Instance::Claim> QtInstance::claim(const Path& data_folder, Clock& clock) {
     TRY(ensure_folder(data_folder));
     const auto path = data_folder / "instance.lock";
     auto file = File::open_with(path, O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (!file) return could_not_write(path, file.error());
     lock_ = std::move(*file);
 
-    Clock clock;
-    const auto deadline = clock.now() + longest_wait;
+    BackOff tries(clock, Schedule::every(50ms).within(longest_wait));
     while (::flock(lock_.descriptor(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return could_not_write(path, io_failure().error);
         if (hand_over(read_file(path).value_or(""))) return Claim::HandedOver;
-        if (clock.now() > deadline || !clock.sleep_for(50ms)) {
-            return fail("Another Vendarilo runs and does not answer.");
-        }
+        if (!tries.failed() || !tries.wait()) return fail("Another Vendarilo runs and does not answer.");
     }
     return Claim::Granted;
 }

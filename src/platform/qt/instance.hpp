@@ -14,7 +14,7 @@ class QtInstance final : public Instance {
 public:
     QtInstance(QtEventLoop& loop, std::vector<std::string> arguments);
 
-    Result<Claim> claim(const Path& data_folder) override;
+    Result<Claim> claim(const Path& data_folder, Clock& clock) override;
     Result<> listen() override;
 
 private:

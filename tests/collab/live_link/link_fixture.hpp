@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "base/line_reader.hpp"
@@ -27,16 +28,20 @@ public:
     }
 
     /// The next line from the application, or "(closed)".
-    std::string read() {
+    std::string read(std::source_location where = std::source_location::current()) {
+        if (!lines_.arrived_line()) await_bytes(where);
         const auto line = lines_.next();
-        if (!line && line.error().code == EAGAIN) abandon("the application sent nothing");
+        if (!line && line.error().code == EAGAIN) abandon("the application sent nothing", where);
         return line.value_or(std::nullopt).value_or("(closed)");
     }
 
-    /// Waits until something more arrives, without reading it.
-    void await_bytes() const {
-        char first = 0;
-        if (::recv(socket_.descriptor(), &first, 1, MSG_PEEK) != 1) abandon("the application sent nothing");
+    /// Waits until something more arrives, or the application hangs up, without reading it.
+    void await_bytes(std::source_location where = std::source_location::current()) const {
+        const auto arrived = [&] {
+            pollfd wanted{.fd = socket_.descriptor(), .events = POLLIN, .revents = 0};
+            return ::poll(&wanted, 1, 0) > 0;
+        };
+        if (!eventually(arrived, where)) abandon("the application sent nothing", where);
     }
 
     void hang_up() const { shut_down_socket(socket_); }

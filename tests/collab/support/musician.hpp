@@ -29,6 +29,11 @@ class Musician : public Computer {
     std::atomic<int> saves_handled_ = 0;
     std::atomic<bool> aside_ = false;
 
+    /// The stand-in service's threads, apart from the application's: neither its waits on the clocks nor `stand_aside`
+    /// wait for them, but `eventually` does.
+    Standstill service_waits_{service_.threads(), {{"stand-in service's clock", &service_.clock(), false}}};
+    VainWaitJudge service_judge_{service_waits_};
+
 public:
     /// "ann" is ann@example.com. The members that speak of "the project" mean the one whose id `project` holds when
     /// they are called.
