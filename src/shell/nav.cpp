@@ -29,6 +29,8 @@ std::optional<std::string> origin_of(std::string_view address) {
     return server->scheme + "://" + server->host + ":" + std::to_string(port);
 }
 
+// The pages that the window loads as it starts, the check page and the service's own, are told by their text: the
+// parser would first have to open libcurl on the main thread, which the window would wait for.
 bool is_embedded(std::string_view address) {
     if (address.starts_with(asset_address("/"))) return true;
     const auto server = server_of(address);
@@ -42,9 +44,8 @@ bool is_web_address(std::string_view address) {
     return scheme == "http" || scheme == "https";
 }
 
-// The pages that the window loads as it starts, the check page and the service's own, are told by their text: the
-// parser would first have to open libcurl on the main thread, which the window would wait for.
 bool same_origin(std::string_view address, std::string_view origin) {
+    // Told by its text, as `is_embedded` tells the check page.
     if (is_web_address(origin) && address.starts_with(std::string(origin) + "/")) return true;
     const auto found = origin_of(address);
     return found && found == origin_of(origin);
