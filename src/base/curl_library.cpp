@@ -50,6 +50,4 @@ const CurlLibrary& curl() {
     return library;
 }
 
-void load_curl_library() { curl(); }
-
 }  // namespace vendarilo

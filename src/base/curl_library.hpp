@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 // libcurl brings two dozen libraries with it, and loading and setting them up would hold up the start of every process
-// that links it. So it is opened where it is first needed, or ahead of that by `load_curl_library` on another thread.
+// that links it. So it is opened where it is first needed, on the thread that needs it.
 namespace vendarilo {
 
 /// The functions of libcurl that are called.

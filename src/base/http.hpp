@@ -51,10 +51,6 @@ struct HttpResponse {
 /// Takes the answer's status and the next piece of its body; false ends the request.
 using HttpSink = std::function<bool(int status, std::string_view bytes)>;
 
-/// Loads libcurl, which requests and `Url::parse` need, ahead of their first use: a thread that asks for it first would
-/// otherwise wait for its loading.
-void load_curl_library();
-
 /// Blocking requests for one thread at a time, over connections that it keeps open between them.
 ///
 /// It speaks http and https only, follows up to five redirects, and never takes the Authorization header to another

@@ -5,8 +5,6 @@
 #include "account/login_item.hpp"
 #include "account/sign_in.hpp"
 #include "base/crash.hpp"
-#include "base/digest.hpp"
-#include "base/http.hpp"
 #include "collab/autosave/autosave.hpp"
 #include "collab/start.hpp"
 #include "drive/actions.hpp"
@@ -81,13 +79,6 @@ Result<> setup(Shell& shell, const std::vector<std::string>& launch_links,
         started(outcome);
     };
     TRY(create_main_window(shell, start_path(signed_in, linked_project), !stays_hidden, start_the_rest));
-
-    // While the first page loads, which needs neither yet: loading libcurl with the libraries that it brings, and
-    // OpenSSL's setting up of its random generator at its first use, would hold up the window.
-    app.threads.spawn("setting up libcurl and OpenSSL", [] {
-        load_curl_library();
-        std::ignore = random_bytes(1);
-    });
     return {};
 }
 

@@ -22,13 +22,17 @@ std::optional<Url> server_of(std::string_view address) {
 /// One text for each origin; nothing for an address whose origin equals no other.
 std::optional<std::string> origin_of(std::string_view address) {
     if (scheme_of(address) == "blob") address.remove_prefix(address.find(':') + 1);
+    if (!is_web_address(address)) return std::nullopt;
     const auto server = server_of(address);
-    if (!server || !is_web_address(address)) return std::nullopt;
+    if (!server) return std::nullopt;
     const auto port = server->port.value_or(server->scheme == "https" ? 443 : 80);
     return server->scheme + "://" + server->host + ":" + std::to_string(port);
 }
 
+// The pages that the window loads as it starts, the check page and the service's own, are told by their text: the
+// parser would first have to open libcurl on the main thread, which the window would wait for.
 bool is_embedded(std::string_view address) {
+    if (address.starts_with(asset_address("/"))) return true;
     const auto server = server_of(address);
     return server && server->scheme == asset_scheme && server->host == asset_host;
 }
@@ -41,12 +45,14 @@ bool is_web_address(std::string_view address) {
 }
 
 bool same_origin(std::string_view address, std::string_view origin) {
+    // Told by its text, as `is_embedded` tells the check page.
+    if (is_web_address(origin) && address.starts_with(std::string(origin) + "/")) return true;
     const auto found = origin_of(address);
     return found && found == origin_of(origin);
 }
 
 NavDecision decide(std::string_view address, std::string_view service_origin) {
-    if (is_embedded(address) || same_origin(address, service_origin) || address == "about:blank") {
+    if (same_origin(address, service_origin) || is_embedded(address) || address == "about:blank") {
         return NavDecision::Allow;
     }
     return is_web_address(address) ? NavDecision::OpenInBrowser : NavDecision::Deny;

@@ -96,11 +96,12 @@ void Bridge::expect_shut_out() {
     EXPECT_TRUE(crash_reports_are_on());
 }
 
+/// It gets no relay, and so has no way to the desktop side at all.
 TEST_F(Bridge, ShutsOutTheCheckPage) {
     service.stop();
     ann.start();
     ann.page.await(R"(document.getElementById("retry")?.disabled === false)");
-    expect_shut_out();
+    EXPECT_EQ(must(ann.page.evaluate("typeof __VENDARILO__")), "undefined");
 }
 
 TEST_F(Bridge, ShutsOutPagesThatOnlyBorrowTheServicesOrigin) {

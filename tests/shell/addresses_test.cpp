@@ -1,3 +1,7 @@
+#include <dlfcn.h>
+
+#include "base/posix.hpp"
+#include "shell/assets.hpp"
 #include "shell/deep_link.hpp"
 #include "shell/nav.hpp"
 #include "shell/permissions.hpp"
@@ -48,6 +52,22 @@ TEST(Addresses, DecideWhatLoadsAndWhoMayCall) {
         EXPECT_EQ(page_may_call("mount", address, service), may_call) << address;
     }
     EXPECT_FALSE(same_origin("", ""));
+}
+
+// libcurl takes long to load, and the window would wait for it on the main thread.
+TEST(Addresses, JudgeThePagesOfAStartWithoutOpeningLibcurl) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto check_page = asset_address("/offline.html") + "?portal=https%3A%2F%2Fapp.example.com";
+            const auto setup_page = std::string(service) + "/desktop/setup";
+            const bool allowed = decide(check_page, service) == NavDecision::Allow &&
+                                 decide(setup_page, service) == NavDecision::Allow &&
+                                 page_may_call("mount", setup_page, service);
+            const bool opened = ::dlopen(curl_library_file(), RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+            std::exit(allowed && !opened ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Addresses, GrantOnlyTheCommandsOfTheTable) {

@@ -1,8 +1,10 @@
 #include "platform/qt/bridge.hpp"
 
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 
 #include "platform/qt/injection.hpp"
+#include "shell/assets.hpp"
 
 namespace vendarilo {
 namespace {
@@ -49,8 +51,15 @@ Bridge::Bridge(QWebEnginePage& page, const MainWindow::Handlers& handlers) : han
     channel->registerObject("bridge", this);
     page.setWebChannel(channel, QWebEngineScript::ApplicationWorld);
 
-    inject(page, QWebEngineScript::ApplicationWorld, {":/qtwebchannel/qwebchannel.js", ":/scripts/relay.js"});
-    inject(page, QWebEngineScript::MainWorld, {":/scripts/page_interface.js"});
+    // The application's own pages call nothing, and get no relay: the check page, which every page change passes,
+    // would otherwise load only once the channel has connected. Such a page still takes the place of the one before.
+    inject(page, QWebEngineScript::ApplicationWorld, {":/qtwebchannel/qwebchannel.js", ":/scripts/relay.js"},
+           Documents::NotEmbedded);
+    inject(page, QWebEngineScript::MainWorld, {":/scripts/page_interface.js"}, Documents::NotEmbedded);
+    connect(&page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        const bool embedded = loading.url().scheme().toStdString() == asset_scheme;
+        if (embedded && loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus) take_place_of_document({});
+    });
 }
 
 void Bridge::deliver(const std::string& document, const std::string& message) {
@@ -63,8 +72,10 @@ void Bridge::answer(const std::string& document, int number, const std::string& 
     }
 }
 
-void Bridge::start(const QString& document) {
-    document_ = bytes_of(document);
+void Bridge::start(const QString& document) { take_place_of_document(bytes_of(document)); }
+
+void Bridge::take_place_of_document(std::string document) {
+    document_ = std::move(document);
     handlers_.document_started(document_);
 }
 

@@ -6,8 +6,9 @@
 
 namespace vendarilo {
 
-/// Gives the page's top documents `window.__VENDARILO__` (page_interface.js). Its calls pass through relay.js, which
-/// runs in a script world that the page cannot reach, and which alone sees this object.
+/// Gives the page's top documents, but for the application's own pages, `window.__VENDARILO__` (page_interface.js).
+/// Its calls pass through relay.js, which runs in a script world that the page cannot reach, and which alone sees this
+/// object.
 class Bridge final : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ Q_SIGNALS:
     void answered(const QString& document, int number, const QString& message);
 
 private:
+    /// A new top document, named by its relay's token, or empty for one without a relay.
+    void take_place_of_document(std::string document);
+
     const MainWindow::Handlers& handlers_;
     std::string document_;
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QWebEngineScriptCollection>
 
+#include "shell/assets.hpp"
+
 namespace vendarilo {
 namespace {
 
@@ -12,10 +14,18 @@ QString resource_text(const QString& name) {
     return QString::fromUtf8(file.readAll());
 }
 
+/// The engine reads which documents a script leaves out from a header in the script's own text.
+QString header_for(Documents documents) {
+    if (documents == Documents::All) return {};
+    return QString("// ==UserScript==\n// @exclude %1:*\n// ==/UserScript==\n")
+        .arg(QString::fromStdString(std::string(asset_scheme)));
+}
+
 }  // namespace
 
-void inject(QWebEnginePage& page, QWebEngineScript::ScriptWorldId world, const QStringList& resources) {
-    QString source;
+void inject(QWebEnginePage& page, QWebEngineScript::ScriptWorldId world, const QStringList& resources,
+            Documents documents) {
+    auto source = header_for(documents);
     for (const auto& name : resources) source += resource_text(name);
 
     QWebEngineScript script;
