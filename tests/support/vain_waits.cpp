@@ -94,6 +94,20 @@ VainWaitJudge::~VainWaitJudge() {
     std::erase(all.standstills, &standstill_);
 }
 
+// The thread sanitizer starts a thread of its own along with the first thread of the process, and keeps it. Before
+// that, the count is one short of this, which keeps every wait open.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::size_t sanitizer_threads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr std::size_t sanitizer_threads = 1;
+#else
+constexpr std::size_t sanitizer_threads = 0;
+#endif
+#else
+constexpr std::size_t sanitizer_threads = 0;
+#endif
+
 std::optional<std::string> why_nothing_can_move() {
     auto& all = judges();
     if (::getpid() != all.process) return std::nullopt;
@@ -110,10 +124,12 @@ std::optional<std::string> why_nothing_can_move() {
     }
     const auto threads_after = threads_of_this_process();
 
-    // Two judges may watch the same stand-in. Besides the threads seen asleep, only the one that waits may be there.
+    // Two judges may watch the same stand-in. Besides the threads seen asleep, only the one that waits may be there,
+    // and the sanitizer's.
     std::set<std::thread::id> asleep;
     for (const auto& thread : seen) asleep.insert(thread.id);
-    if (!threads_before || threads_before != threads_after || *threads_after != asleep.size() + 1) return std::nullopt;
+    if (!threads_before || threads_before != threads_after || *threads_after != asleep.size() + 1 + sanitizer_threads)
+        return std::nullopt;
 
     const auto children = living_children();
     if (!children) return std::nullopt;
